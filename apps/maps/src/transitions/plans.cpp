@@ -292,8 +292,13 @@ void clear_route(Session& s, zarn_ui::state::State& state) {
   if (s.backend.plans.latest.mode != TravelMode::Transit) s.backend.plans.latest.withdrawn = true;
   s.commit(state, MapsAction{MapsAction::ClearRoute{}});
   // The route ends with its start (the document's writer ends the stored one); the destination
-  // stays in its field for the next plan.
-  s.transient.set_origin(s.model, std::nullopt, "Map centre");
+  // stays in its field for the next plan. A device that has been located is still where it was
+  // found: the start and its dot go back there.
+  if (const auto& fix = s.backend.location.located_fix) {
+    s.transient.set_origin(s.model, *fix, "Current location");
+  } else {
+    s.transient.set_origin(s.model, std::nullopt, "Map centre");
+  }
   s.requests.push_back(view_request::ResetNavigation{});
 }
 

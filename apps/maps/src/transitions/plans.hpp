@@ -62,7 +62,8 @@ bool answers_latest_plan_request(const Session& s, std::uint64_t request);
 // is kept. Before any request, the current endpoints.
 PlanEndpoints plan_answer_endpoints(const Session& s);
 // Commits the end of the route and docks the navigation panel again; a road route still on its
-// way is dropped when it comes. The start ends with the route; the destination stays.
+// way is dropped when it comes. The start ends with the route (back to a located device, if any); the
+// destination stays.
 void clear_route(Session& s, zarn_ui::state::State& state);
 
 }  // namespace maps

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/ui_messages.hpp"
+#include "messages/endpoint_event.hpp"
 #include "tick_fixture.hpp"
+#include "transitions/messages.hpp"
 #include "transitions/plans.hpp"
 
 namespace maps {
@@ -153,6 +156,48 @@ TEST(TickLocation, FixWithADestinationAsksForAPlanFromTheFix) {
     }
     // Hydration later in the same tick did not take the fix back.
     EXPECT_EQ(f.model().origin, std::optional(fix));
+  }
+}
+
+// The device stays where it was found: ending a route from the fix, or from a start chosen since,
+// puts the start and its dot back on the fix, and the next plan starts there.
+TEST(TickLocation, EndingARouteGoesBackToTheFix) {
+  const LatLon fix{48.2, 11.6};
+  const LatLon dest{48.13, 11.57};
+  const Place station{"n:2", "Hauptbahnhof", Category::Transit, "Arnulfstraße, München", {48.1412, 11.558}, false};
+  for (bool chosen_start : {false, true}) {
+    SCOPED_TRACE(chosen_start ? "from a chosen start" : "from the fix");
+    TickFixture f;
+    f.tick();
+    f.app->transient.set_dest(f.model(), dest, "Museum");
+    auto sender = start_request(f, false);
+    ASSERT_TRUE(sender.send(LocationFix{fix.lat, fix.lon, 5.0}));
+    f.tick();
+    if (chosen_start) {
+      handle_endpoint_editor_event(
+          f.app->session(), EndpointEvent{EndpointEvent::SuggestionChosen{station, EndpointField::Origin}}, &f.state);
+    }
+    const RouteJob job = f.jobs->of_kind<RouteJob>().back();
+    Route route;
+    route.mode = job.mode;
+    route.geometry = {job.from, job.to};
+    f.send(worker::Route{route, job.request});
+    f.tick();
+    ASSERT_TRUE(f.model().route.has_value());
+    EXPECT_EQ(f.model().origin, chosen_start ? std::optional(station.pos) : std::optional(fix));
+
+    route_message(*f.app, UiMessage{msg::ClearRoute{}}, f.state);
+    for (int i = 0; i < 2; ++i) f.tick();
+    EXPECT_FALSE(f.model().route.has_value());
+    EXPECT_EQ(f.model().origin, std::optional(fix));
+    EXPECT_EQ(f.model().origin_name, "Current location");
+    EXPECT_EQ(f.model().dest, std::optional(dest));
+
+    const std::size_t asked = f.jobs->of_kind<RouteJob>().size();
+    route_message(*f.app, UiMessage{msg::Directions{}}, f.state);
+    f.tick();
+    ASSERT_EQ(f.jobs->of_kind<RouteJob>().size(), asked + 1);
+    EXPECT_EQ(f.jobs->of_kind<RouteJob>().back().from, fix);
   }
 }
 
