@@ -28,6 +28,8 @@ bool box_contains(const GeoBox& outer, const GeoBox& inner) {
 void fire_view_idle_deadline(MapsApp& app) {
   const base::MonoTime now = app.backend.now();
   if (!base::take_due(app.backend.view_pois.idle_deadline, now)) return;
+  // The view has come to rest: no next picture of the city is on its way to be made.
+  app.map_layers.release_spare();
   const Rect& b = app.bounds_rect;
   // Not laid out yet: ask again later. A width that is not a number counts as not laid out.
   if (!(b.x1 - b.x0 > kMinMapWidth)) {

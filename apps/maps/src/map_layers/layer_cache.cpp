@@ -76,6 +76,7 @@ void MapLayers::set_caching(bool on) {
 
 void MapLayers::release_picture() {
   picture_ = {};
+  spare_ = {};
   filled_ = {};
   map_ = {};
   traffic_.clear();
@@ -173,11 +174,11 @@ bool MapLayers::fill(const View& v, const Rect& want) {
   const double w = picture_.width();
   const double h = picture_.height();
   const std::vector<Rect> fresh = outside(want, filled_);
-  zarn_ui::Image picture =
-      zarn_ui::render::render_opaque_in_bands(pool(), picture_, 0, 0, fresh, picture_scene(v, *at, w, h, fresh),
-                                              picture_.width(), picture_.height(), v.key.device_scale);
+  zarn_ui::Image picture = zarn_ui::render::render_opaque_in_bands(
+      pool(), picture_, 0, 0, fresh, picture_scene(v, *at, w, h, fresh), picture_.width(), picture_.height(),
+      v.key.device_scale, std::move(spare_));
   if (picture.empty()) return false;
-  picture_ = std::move(picture);
+  replace_picture(std::move(picture));
   filled_ = want;
   ++extensions_;
   return true;
@@ -235,9 +236,9 @@ bool MapLayers::start_picture(const View& v, std::optional<Point> old_corner) {
   const auto h = static_cast<std::uint32_t>(p->height);
   zarn_ui::Image picture = zarn_ui::render::render_opaque_in_bands(
       pool(), keeps ? picture_ : zarn_ui::Image{}, static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy), fresh,
-      picture_scene(v, {p->left, p->top}, p->width, p->height, fresh), w, h, s);
+      picture_scene(v, {p->left, p->top}, p->width, p->height, fresh), w, h, s, std::move(spare_));
   if (picture.empty()) return false;
-  picture_ = std::move(picture);
+  replace_picture(std::move(picture));
   filled_ = want;
   keep_view(v, p->left, p->top);
   // A picture being made for an older view would now only replace this one.
@@ -288,7 +289,8 @@ void MapLayers::start_background_picture(const View& v) {
   if (!p) return;
   const double s = v.key.device_scale;
   job_.start(pool(), picture_scene(v, {p->left, p->top}, p->width, p->height, {p->need}),
-             static_cast<std::uint32_t>(p->width), static_cast<std::uint32_t>(p->height), s, p->need);
+             static_cast<std::uint32_t>(p->width), static_cast<std::uint32_t>(p->height), s, p->need,
+             std::move(spare_));
   pending_ = Pending{v.key,
                      {p->left / s - v.transform.e + (v.camera.world_x - v.camera.screen_x),
                       p->top / s - v.transform.f + (v.camera.world_y - v.camera.screen_y)},
@@ -305,7 +307,7 @@ void MapLayers::take_background_picture(const View& v) {
   Key same = v.key;
   same.zoom = done.key.zoom;
   if (made->empty() || !(same == done.key) || !(v.map == map_) || (v.traffic && !(*v.traffic == traffic_))) return;
-  picture_ = std::move(*made);
+  replace_picture(std::move(*made));
   filled_ = done.filled;
   key_ = done.key;
   world_origin_ = done.world_origin;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/work_pool.hpp"
@@ -52,6 +53,9 @@ class MapLayers {
   bool caching() const { return caching_; }
   // Frees the picture, for frames that do not show the city.
   void release_picture();
+  // Frees the picture kept for making the next one in, once the view has come to rest.
+  void release_spare() { spare_ = {}; }
+  bool holds_spare() const { return !spare_.empty(); }
 
   // The pins kept as images for crowded views.
   PinImages& pin_images() { return pins_; }
@@ -136,6 +140,11 @@ class MapLayers {
   std::uint64_t extensions_ = 0;
   std::uint64_t scrolls_ = 0;
   zarn_ui::Image picture_;
+  // The picture replaced last: the next one is made in its pixels rather than in new memory,
+  // which would be faulted in page by page.
+  zarn_ui::Image spare_;
+  // Puts `made` in the picture's place; the one it replaces becomes the spare.
+  void replace_picture(zarn_ui::Image made) { spare_ = std::exchange(picture_, std::move(made)); }
   Rect filled_;
   Key key_;
   VectorMap map_;

@@ -17,9 +17,10 @@ namespace maps {
 class PictureJob {
  public:
   // Starts drawing `scene` into a new opaque picture of width x height device pixels, only
-  // inside `fresh` (its pixels). A job already running goes on; its picture is not taken.
+  // inside `fresh` (its pixels); in the pixels of `spare` when that is a picture no longer held
+  // elsewhere. A job already running goes on; its picture is not taken.
   void start(base::WorkPool& pool, Scene scene, std::uint32_t width, std::uint32_t height, double device_scale,
-             const Rect& fresh);
+             const Rect& fresh, zarn_ui::Image spare = {});
   // The picture once it is done (empty when it could not be made), taken once; nothing while it
   // is being drawn or when none was started.
   std::optional<zarn_ui::Image> take();

@@ -3,6 +3,7 @@
 
 #include "map_layers/layer_cache.hpp"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "app/construct.hpp"
 #include "app/map_layers_view.hpp"
 #include "app/maps_app.hpp"
+#include "app/tick_steps.hpp"
 #include "layer_scene_items.hpp"
 #include "sample/synthetic_traffic.hpp"
 #include "transitions/view.hpp"
@@ -313,6 +315,34 @@ TEST(LayerCache, DrawsDirectlyWhereNoPictureServes) {
   app->bounds_rect = {0, 0, 400, 300};
   app->model.zoom = std::nan("");
   EXPECT_TRUE(items_of<scene::DrawImage>(layers(*app, Theme::light(), 1.0)).empty());
+}
+
+// A new picture is made in the pixels of the one before the last, not in new memory; that spare
+// is let go once the view has come to rest, and with the picture.
+TEST(LayerCache, ANewPictureTakesTheSparePixelsWhichGoAtRest) {
+  auto app = new_sample_app();
+  app->bounds_rect = {0, 0, 800, 600};
+  app->map_layers.set_background_pictures(false);
+  const auto pixels = [&] { return cairo_image_surface_get_data(app->map_layers.picture().cairo_surface()); };
+  layers(*app, Theme::light(), 1.0);
+  unsigned char* const first = pixels();
+  EXPECT_FALSE(app->map_layers.holds_spare());
+  for (const double zoom : {0.01, 0.02}) {
+    app->model.zoom += zoom;
+    layers(*app, Theme::light(), 1.0);
+  }
+  EXPECT_EQ(app->map_layers.rebuilds(), 3u);
+  EXPECT_EQ(pixels(), first);
+  EXPECT_TRUE(app->map_layers.holds_spare());
+
+  app->backend.view_pois.idle_deadline = app->backend.now();
+  tick_steps::fire_view_idle_deadline(*app);
+  EXPECT_FALSE(app->map_layers.holds_spare());
+  app->model.zoom += 0.01;
+  layers(*app, Theme::light(), 1.0);
+  EXPECT_TRUE(app->map_layers.holds_spare());
+  app->map_layers.release_picture();
+  EXPECT_FALSE(app->map_layers.holds_spare());
 }
 
 TEST(LayerCache, PictureIsFreedWhenTheCityIsNotShown) {

@@ -71,6 +71,11 @@ class ImageBuilder {
   };
   // Not usable (`ok` false) for a zero or larger-than-32767 side, or when Cairo has no memory.
   ImageBuilder(std::uint32_t width, std::uint32_t height, Content content = Content::WithAlpha);
+  // The same, but built in the pixels of `recycled` when no other copy of that image is held and
+  // it has this size and was built with this content: nothing is allocated, and the rows start
+  // as `recycled` left them (not transparent or black). Otherwise as above; `recycled` is dropped
+  // either way.
+  ImageBuilder(std::uint32_t width, std::uint32_t height, Content content, Image recycled);
   ImageBuilder(const ImageBuilder&) = delete;
   ImageBuilder& operator=(const ImageBuilder&) = delete;
   ~ImageBuilder();
@@ -88,6 +93,8 @@ class ImageBuilder {
   Image finish();
 
  private:
+  void allocate();
+
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
   cairo_surface_t* surface_ = nullptr;

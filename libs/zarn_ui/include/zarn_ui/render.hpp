@@ -64,9 +64,12 @@ Image render_to_image_reusing(const Image& previous, std::int32_t dx, std::int32
 
 // `render_to_image_reusing` of an opaque picture, drawn in horizontal bands side by side on
 // `pool` (each band a surface of its own over the image's rows): the same pixels, sooner. The
-// scene must hold no text.
+// scene must hold no text. Given a `spare` opaque image of this size that nothing else holds
+// (one shown before and no longer), the picture is made in its pixels instead of new memory;
+// then the pixels that neither `previous` nor `fresh` reach keep what the spare held, where
+// they are black otherwise.
 Image render_opaque_in_bands(base::WorkPool& pool, const Image& previous, std::int32_t dx, std::int32_t dy,
                              std::span<const Rect> fresh, const Scene& scene, std::uint32_t width, std::uint32_t height,
-                             double device_scale);
+                             double device_scale, Image spare = {});
 
 }  // namespace zarn_ui::render

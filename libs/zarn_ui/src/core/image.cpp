@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace zarn_ui {
 
@@ -27,6 +28,10 @@ std::array<std::uint8_t, 4> unpremultiply(std::uint32_t argb, bool opaque) {
   };
   return {straight((argb >> 16) & 0xFF), straight((argb >> 8) & 0xFF), straight(argb & 0xFF),
           static_cast<std::uint8_t>(a)};
+}
+
+cairo_format_t surface_format(ImageBuilder::Content content) {
+  return content == ImageBuilder::Content::Opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
 }
 
 }  // namespace
@@ -73,9 +78,13 @@ Image Image::from_rgba8(std::uint32_t width, std::uint32_t height, std::vector<s
 
 ImageBuilder::ImageBuilder(std::uint32_t width, std::uint32_t height, Content content)
     : width_(width), height_(height), content_(content) {
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return;
-  const cairo_format_t format = content == Content::Opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
-  cairo_surface_t* surface = cairo_image_surface_create(format, static_cast<int>(width), static_cast<int>(height));
+  allocate();
+}
+
+void ImageBuilder::allocate() {
+  if (width_ == 0 || height_ == 0 || width_ > kMaxSide || height_ > kMaxSide) return;
+  cairo_surface_t* surface =
+      cairo_image_surface_create(surface_format(content_), static_cast<int>(width_), static_cast<int>(height_));
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return;
@@ -83,6 +92,23 @@ ImageBuilder::ImageBuilder(std::uint32_t width, std::uint32_t height, Content co
   // Direct writes into the pixels follow; Cairo is told once they are done (`finish`).
   cairo_surface_flush(surface);
   surface_ = surface;
+}
+
+ImageBuilder::ImageBuilder(std::uint32_t width, std::uint32_t height, Content content, Image recycled)
+    : width_(width), height_(height), content_(content) {
+  // Held here alone, so its pixels are no one else's to read; an RGB24 view of ARGB32 pixels
+  // (an opaque image built with alpha) is not taken apart.
+  if (recycled.data_ && recycled.data_.use_count() == 1 && recycled.width() == width && recycled.height() == height &&
+      recycled.data_->pixels == nullptr &&
+      cairo_image_surface_get_format(recycled.data_->surface) == surface_format(content)) {
+    // The image was made here, not const: only the handle to it is.
+    auto& data = const_cast<Image::Data&>(*recycled.data_);
+    surface_ = std::exchange(data.surface, nullptr);
+    cairo_surface_flush(surface_);
+    return;
+  }
+  recycled = {};
+  allocate();
 }
 
 ImageBuilder::~ImageBuilder() {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cairo_handles.hpp"
@@ -450,8 +451,8 @@ Image render_to_image(const Scene& scene, std::uint32_t width, std::uint32_t hei
 
 Image render_opaque_in_bands(base::WorkPool& pool, const Image& previous, std::int32_t dx, std::int32_t dy,
                              std::span<const Rect> fresh, const Scene& scene, std::uint32_t width, std::uint32_t height,
-                             double device_scale) {
-  ImageBuilder builder(width, height, ImageBuilder::Content::Opaque);
+                             double device_scale, Image spare) {
+  ImageBuilder builder(width, height, ImageBuilder::Content::Opaque, std::move(spare));
   if (!builder.ok() || !valid_scale(device_scale)) return {};
   for (const Rect& r : fresh) {
     if (!r.is_finite()) return {};

@@ -419,5 +419,61 @@ TEST(RenderInBands, SamePixelsAsInOnePiece) {
   }
 }
 
+// A spare picture that nothing else holds takes the new one in its own pixels, which then keep
+// what it showed where neither the old picture nor the fresh parts reach; a spare still held
+// elsewhere, or of another size, is left as it was and the picture goes to new memory.
+TEST(RenderInBands, MadeInASpareOnlyWhenNothingElseHoldsIt) {
+  Scene old_scene;
+  old_scene.fill(Rect{0, 0, 40, 40}, testing::red());
+  const Image old = render::render_to_image(old_scene, 40, 40);
+  Scene scene;
+  scene.fill(Rect{0, 0, 97, 61}, Color::rgba(0.9f, 0.9f, 0.8f));
+  BezPath road;
+  road.move_to({3.3, 2.7}).line_to({90.1, 58.6});
+  scene.stroke(road, Color::rgba(0.2f, 0.4f, 0.9f), 5.3);
+  const std::vector<Rect> fresh = {{0, 0, 97, 20}, {60, 20, 97, 61}};
+  const Image whole =
+      render::render_to_image_reusing(old, 13, 17, fresh, scene, 97, 61, 1.0, nullptr, ImageBuilder::Content::Opaque);
+  const auto reached = [](std::uint32_t x, std::uint32_t y) {
+    return y < 20 || x >= 60 || (x >= 13 && x < 53 && y >= 17 && y < 57);
+  };
+  base::WorkPool pool(2);
+  const auto green_picture = [&](std::uint32_t w) {
+    Scene green;
+    green.fill(Rect{0, 0, 97, 61}, testing::green());
+    const Rect all[] = {{0, 0, static_cast<double>(w), 61}};
+    return render::render_opaque_in_bands(pool, {}, 0, 0, all, green, w, 61, 1.0);
+  };
+  const std::vector<std::uint8_t> green_pixels = green_picture(97).to_rgba8();
+
+  {
+    SCOPED_TRACE("held here alone");
+    Image spare = green_picture(97);
+    unsigned char* const pixels = cairo_image_surface_get_data(spare.cairo_surface());
+    const Image made = render::render_opaque_in_bands(pool, old, 13, 17, fresh, scene, 97, 61, 1.0, std::move(spare));
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(cairo_image_surface_get_data(made.cairo_surface()), pixels);
+    for (std::uint32_t y = 0; y < 61; ++y) {
+      for (std::uint32_t x = 0; x < 97; ++x) {
+        const auto want = reached(x, y) ? whole.pixel_rgba8(x, y) : made.pixel_rgba8(0, 60);
+        ASSERT_EQ(made.pixel_rgba8(x, y), want) << x << "," << y;
+      }
+    }
+    EXPECT_EQ(made.pixel_rgba8(0, 60), green_picture(1).pixel_rgba8(0, 0));
+  }
+  for (const bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "still held elsewhere" : "of another size");
+    Image spare = green_picture(shared ? 97 : 96);
+    const Image held = shared ? spare : Image{};
+    unsigned char* const pixels = cairo_image_surface_get_data(spare.cairo_surface());
+    const Image made = render::render_opaque_in_bands(pool, old, 13, 17, fresh, scene, 97, 61, 1.0, std::move(spare));
+    EXPECT_NE(cairo_image_surface_get_data(made.cairo_surface()), pixels);
+    EXPECT_EQ(made.to_rgba8(), whole.to_rgba8());
+    if (shared) {
+      EXPECT_EQ(held.to_rgba8(), green_pixels);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zarn_ui
