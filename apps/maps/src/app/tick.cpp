@@ -20,7 +20,9 @@ void MapsApp::tick(zarn_ui::state::State& state) {
   fire_area_search_deadline(*this, state);
   tick_steps::apply_tile_results(*this);
   tick_steps::report_tile_failures(*this);
+  const bool opening = !commits.doc_initialised;
   sync_document(model, transient, commits, state);
+  if (opening) refresh_kept_journeys(session());
   sync_endpoint_texts(*this);
   fire_endpoint_deadline(*this);
 }

@@ -175,26 +175,42 @@ void start_routing(Session& s) {
   s.backend.start(RouteJob{m.mode, ends->origin, ends->dest, request});
 }
 
-void start_transit_search(Session& s) {
-  const auto ends = plan_endpoints(s);
-  if (!ends) return;
+namespace {
+
+// Empties the journey list and asks for new journeys between the endpoints at the chosen time
+// (a live state once the asking pauses); where they show is the caller's.
+void ask_for_journeys(Session& s, const Endpoints& ends) {
   MapModel& m = s.model;
-  m.panel = Panel::Directions;
   s.transient.set_mode(m, TravelMode::Transit);
   m.transit_choice = 0;
   s.transient.set_route(m, std::nullopt);
-  s.panel.expanded = true;
   s.transient.set_transit(m, {});
   const std::uint64_t request = note_plan_request(s);
   s.set_status("Finding departures\u2026", StatusKind::InProgress);
-  fit_view_to_points(s, {ends->origin, ends->dest});
-  TransitJob job{transit_query(s), ends->origin, ends->dest, request};
+  TransitJob job{transit_query(s), ends.origin, ends.dest, request};
   if (!s.backend.live) {
     s.backend.start(std::move(job));  // no job will answer; the count stays raised
     return;
   }
   // The request goes out once the asking pauses; a newer one in the meantime takes its place.
   s.backend.plans.journey_wait = JourneyWait{s.backend.now() + kJourneyAskPause, std::move(job)};
+}
+
+}  // namespace
+
+void start_transit_search(Session& s) {
+  const auto ends = plan_endpoints(s);
+  if (!ends) return;
+  s.model.panel = Panel::Directions;
+  s.panel.expanded = true;
+  ask_for_journeys(s, *ends);
+  fit_view_to_points(s, {ends->origin, ends->dest});
+}
+
+void refresh_kept_journeys(Session& s) {
+  const MapModel& m = s.model;
+  if (!s.backend.live || m.mode != TravelMode::Transit || m.transit.empty() || !m.origin || !m.dest) return;
+  ask_for_journeys(s, Endpoints{*m.origin, *m.dest});
 }
 
 void send_waiting_journey_request(Session& s) {

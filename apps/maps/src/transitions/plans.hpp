@@ -36,6 +36,10 @@ void start_routing(Session& s);
 // journey planner (leaving now, or at the chosen time, or arriving by it) once no newer journey
 // request has come for kJourneyAskPause (send_waiting_journey_request).
 void start_transit_search(Session& s);
+// Journeys kept in the document were found for a time now past (a journey holds only its
+// clock times): a live state in the Transit mode with both endpoints asks for them again, as
+// `start_transit_search` does, but leaves the panel and the view as they are.
+void refresh_kept_journeys(Session& s);
 // The waiting journey request, once its pause is over and it is still the latest plan request.
 void send_waiting_journey_request(Session& s);
 // Whether journeys are on their way or about to be asked for.

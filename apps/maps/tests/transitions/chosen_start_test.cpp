@@ -133,9 +133,10 @@ TEST(ChosenStart, EndingTheRouteEndsItsStartAndKeepsTheDestination) {
 }
 
 // A journey search clears the road route on screen, but the document keeps that route for the
-// other modes: opened again in the Transit mode, the app shows the journeys alone, and the start
-// still leads the next road route.
-TEST(ChosenStart, ARestartInTheTransitModeShowsTheJourneysAlone) {
+// other modes: opened again in the Transit mode, the app shows journeys alone, asked for again
+// from the kept start (the kept ones were for a time now past), and the start still leads the
+// next road route.
+TEST(ChosenStart, ARestartInTheTransitModeAsksAgainForTheJourneysAlone) {
   TickFixture f;
   route_from_the_hauptbahnhof(f);
   ASSERT_TRUE(f.model().route.has_value());
@@ -158,9 +159,22 @@ TEST(ChosenStart, ARestartInTheTransitModeShowsTheJourneysAlone) {
   f.restart();
   f.tick();
   EXPECT_EQ(f.model().mode, TravelMode::Transit);
-  EXPECT_EQ(f.model().transit.size(), 1u);
+  EXPECT_TRUE(f.model().transit.empty()) << "departures found in the last session are shown as current";
+  EXPECT_EQ(f.model().status, "Finding departures\u2026");
   EXPECT_FALSE(f.model().route.has_value()) << "the road route the journeys replaced came back";
   EXPECT_EQ(f.model().origin, kHauptbahnhof.pos);
+  f.advance(std::chrono::seconds(1));
+  f.tick();
+  const std::vector<TransitJob> again = f.jobs->of_kind<TransitJob>();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].from, kHauptbahnhof.pos);
+  EXPECT_EQ(again[0].to, kMarienplatz.pos);
+  journey.dep = "18:34";
+  f.send(worker::Transit{std::vector<TransitJourney>{journey}, again[0].request});
+  f.tick();
+  ASSERT_EQ(f.model().transit.size(), 1u);
+  EXPECT_EQ(f.model().transit[0].dep, "18:34");
+  EXPECT_FALSE(f.model().route.has_value());
 
   message(f, UiMessage{msg::ChooseTravelMode{TravelMode::Car}});
   const std::vector<RouteJob> road = f.jobs->of_kind<RouteJob>();
