@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,19 @@ void message(TickFixture& f, UiMessage m) {
   f.tick();
 }
 
+// The journeys asked for once the asking pauses: one request since the start, from the
+// Hauptbahnhof to Marienplatz.
+std::optional<TransitJob> journeys_asked_from_the_hauptbahnhof(TickFixture& f) {
+  f.advance(std::chrono::seconds(1));
+  f.tick();
+  const std::vector<TransitJob> asked = f.jobs->of_kind<TransitJob>();
+  EXPECT_EQ(asked.size(), 1u);
+  if (asked.empty()) return std::nullopt;
+  EXPECT_EQ(asked.back().from, kHauptbahnhof.pos);
+  EXPECT_EQ(asked.back().to, kMarienplatz.pos);
+  return asked.back();
+}
+
 TEST(ChosenStart, StaysAcrossModesPanelFoldingARestartAndARecentSearch) {
   TickFixture f;
   f.tick();  // seeds the document
@@ -101,13 +115,7 @@ TEST(ChosenStart, StaysAcrossModesPanelFoldingARestartAndARecentSearch) {
   f.send(worker::PlaceSearch{std::vector<Place>{kMarienplatz}, "Marienplatz"});
   f.tick();
   message(f, UiMessage{msg::TransitDirections{}});
-  f.advance(std::chrono::seconds(1));
-  f.tick();
-
-  const std::vector<TransitJob> journeys = f.jobs->of_kind<TransitJob>();
-  ASSERT_EQ(journeys.size(), 1u);
-  EXPECT_EQ(journeys[0].from, kHauptbahnhof.pos);
-  EXPECT_EQ(journeys[0].to, kMarienplatz.pos);
+  ASSERT_TRUE(journeys_asked_from_the_hauptbahnhof(f));
   EXPECT_EQ(f.model().origin, kHauptbahnhof.pos);
   EXPECT_EQ(f.model().origin_name, "Hauptbahnhof");
   EXPECT_EQ(f.model().dest_name, "Marienplatz");
@@ -142,16 +150,14 @@ TEST(ChosenStart, ARestartInTheTransitModeAsksAgainForTheJourneysAlone) {
   ASSERT_TRUE(f.model().route.has_value());
 
   message(f, UiMessage{msg::ChooseTravelMode{TravelMode::Transit}});
-  f.advance(std::chrono::seconds(1));
-  f.tick();
-  const std::vector<TransitJob> asked = f.jobs->of_kind<TransitJob>();
-  ASSERT_EQ(asked.size(), 1u);
+  const std::optional<TransitJob> asked = journeys_asked_from_the_hauptbahnhof(f);
+  ASSERT_TRUE(asked);
   TransitJourney journey;
   journey.dep = "12:04";
   journey.arr = "12:16";
   journey.legs.resize(1);
-  journey.legs[0].geometry = {asked[0].from, asked[0].to};
-  f.send(worker::Transit{std::vector<TransitJourney>{journey}, asked[0].request});
+  journey.legs[0].geometry = {asked->from, asked->to};
+  f.send(worker::Transit{std::vector<TransitJourney>{journey}, asked->request});
   f.tick();
   ASSERT_EQ(f.model().transit.size(), 1u);
   ASSERT_FALSE(f.model().route.has_value());
@@ -163,14 +169,10 @@ TEST(ChosenStart, ARestartInTheTransitModeAsksAgainForTheJourneysAlone) {
   EXPECT_EQ(f.model().status, "Finding departures\u2026");
   EXPECT_FALSE(f.model().route.has_value()) << "the road route the journeys replaced came back";
   EXPECT_EQ(f.model().origin, kHauptbahnhof.pos);
-  f.advance(std::chrono::seconds(1));
-  f.tick();
-  const std::vector<TransitJob> again = f.jobs->of_kind<TransitJob>();
-  ASSERT_EQ(again.size(), 1u);
-  EXPECT_EQ(again[0].from, kHauptbahnhof.pos);
-  EXPECT_EQ(again[0].to, kMarienplatz.pos);
+  const std::optional<TransitJob> again = journeys_asked_from_the_hauptbahnhof(f);
+  ASSERT_TRUE(again);
   journey.dep = "18:34";
-  f.send(worker::Transit{std::vector<TransitJourney>{journey}, again[0].request});
+  f.send(worker::Transit{std::vector<TransitJourney>{journey}, again->request});
   f.tick();
   ASSERT_EQ(f.model().transit.size(), 1u);
   EXPECT_EQ(f.model().transit[0].dep, "18:34");

@@ -394,19 +394,30 @@ TEST(Replay, StartsAtTheItemGiven) {
   expect_probes(f, {{10, 10, kBlue}, {50, 10, kClear}});
 }
 
-// Drawn in bands side by side, a picture holds exactly the pixels drawn in one piece: the old
-// pixels kept, the fresh parts drawn, black where neither reaches; antialiased edges that cross
-// from band to band included.
-TEST(RenderInBands, SamePixelsAsInOnePiece) {
+// A 40 x 40 red picture, placed at (13, 17) over a picture of 97 x 61, and the scene drawn over
+// it: land, a road that crosses from band to band, a translucent park.
+Image band_test_old_picture() {
   Scene old_scene;
   old_scene.fill(Rect{0, 0, 40, 40}, testing::red());
-  const Image old = render::render_to_image(old_scene, 40, 40);
+  return render::render_to_image(old_scene, 40, 40);
+}
+
+Scene band_test_scene() {
   Scene scene;
   scene.fill(Rect{0, 0, 97, 61}, Color::rgba(0.9f, 0.9f, 0.8f));
   BezPath road;
   road.move_to({3.3, 2.7}).line_to({90.1, 58.6}).quad_to({40, 70}, {10.5, 30.2});
   scene.stroke(road, Color::rgba(0.2f, 0.4f, 0.9f), 5.3);
   scene.fill(Circle{{50.5, 30.25}, 17.3}, Color::rgba(0.1f, 0.7f, 0.3f, 0.6f));
+  return scene;
+}
+
+// Drawn in bands side by side, a picture holds exactly the pixels drawn in one piece: the old
+// pixels kept, the fresh parts drawn, black where neither reaches; antialiased edges that cross
+// from band to band included.
+TEST(RenderInBands, SamePixelsAsInOnePiece) {
+  const Image old = band_test_old_picture();
+  const Scene scene = band_test_scene();
   const std::vector<Rect> fresh = {{0, 0, 97, 20}, {60, 20, 97, 61}, {5.5, 30.5, 20.25, 50}};
   const Image whole =
       render::render_to_image_reusing(old, 13, 17, fresh, scene, 97, 61, 1.5, nullptr, ImageBuilder::Content::Opaque);
@@ -423,14 +434,9 @@ TEST(RenderInBands, SamePixelsAsInOnePiece) {
 // what it showed where neither the old picture nor the fresh parts reach; a spare still held
 // elsewhere, or of another size, is left as it was and the picture goes to new memory.
 TEST(RenderInBands, MadeInASpareOnlyWhenNothingElseHoldsIt) {
-  Scene old_scene;
-  old_scene.fill(Rect{0, 0, 40, 40}, testing::red());
-  const Image old = render::render_to_image(old_scene, 40, 40);
-  Scene scene;
-  scene.fill(Rect{0, 0, 97, 61}, Color::rgba(0.9f, 0.9f, 0.8f));
-  BezPath road;
-  road.move_to({3.3, 2.7}).line_to({90.1, 58.6});
-  scene.stroke(road, Color::rgba(0.2f, 0.4f, 0.9f), 5.3);
+  const Image old = band_test_old_picture();
+  const Scene scene = band_test_scene();
+  // Whole pixels: a fresh part's edges then cover what the spare held completely.
   const std::vector<Rect> fresh = {{0, 0, 97, 20}, {60, 20, 97, 61}};
   const Image whole =
       render::render_to_image_reusing(old, 13, 17, fresh, scene, 97, 61, 1.0, nullptr, ImageBuilder::Content::Opaque);
@@ -465,9 +471,9 @@ TEST(RenderInBands, MadeInASpareOnlyWhenNothingElseHoldsIt) {
     SCOPED_TRACE(shared ? "still held elsewhere" : "of another size");
     Image spare = green_picture(shared ? 97 : 96);
     const Image held = shared ? spare : Image{};
-    unsigned char* const pixels = cairo_image_surface_get_data(spare.cairo_surface());
+    // Black where nothing reaches, so not in the green spare's pixels (which the allocator may
+    // hand out again once the spare is dropped).
     const Image made = render::render_opaque_in_bands(pool, old, 13, 17, fresh, scene, 97, 61, 1.0, std::move(spare));
-    EXPECT_NE(cairo_image_surface_get_data(made.cairo_surface()), pixels);
     EXPECT_EQ(made.to_rgba8(), whole.to_rgba8());
     if (shared) {
       EXPECT_EQ(held.to_rgba8(), green_pixels);
