@@ -41,6 +41,10 @@ struct FrameRig {
   // Stands for the window's surface: 32-bit XRGB, as X11 gives it.
   zarn_ui::launch::SdlSurface window;
   zarn_ui::launch::FramePainter painter;
+  // Frames drawn as the window loop draws them, only where they changed; else each one whole.
+  bool partial = true;
+  zarn_ui::Scene previous;
+  bool have_previous = false;
   int width, height;
   double scale;
 
@@ -64,7 +68,14 @@ struct FrameRig {
     zarn_ui::widget::PaintCtx ctx{text, theme, presence, permissions};
     ctx.device_scale = scale;
     app.paint(scene, zarn_ui::Affine::identity(), ctx);
-    (void)painter.paint_into(window.get(), scene, scale, &text);
+    if (!partial) {
+      (void)painter.paint_into(window.get(), scene, scale, &text);
+    } else if (!have_previous || !(scene == previous)) {
+      // As the window loop paints: an unchanged frame not at all, another only where it changed.
+      (void)painter.paint_into(window.get(), scene, scale, &text, have_previous ? &previous : nullptr);
+      previous = std::move(scene);
+      have_previous = true;
+    }
     (void)state.flush();
   }
 };
@@ -73,7 +84,8 @@ void run_frames(benchmark::State& bs, std::vector<std::string> flags, int w, int
   auto args = zarn_ui::launch::LaunchArgs::from_flags(std::move(flags));
   auto app = maps::app_from_launch_args(args);
   FrameRig rig(w, h, scale);
-  rig.frame(*app);  // the first tick seeds the document
+  rig.partial = false;  // the same frame again: drawn whole each time
+  rig.frame(*app);      // the first tick seeds the document
   for (auto _ : bs) rig.frame(*app);
 }
 
@@ -106,6 +118,7 @@ std::unique_ptr<maps::MapsApp> app_with_places(FrameRig& rig, int places, double
 
 void run_places_frames(benchmark::State& bs, int places, double radius) {
   FrameRig rig(1280, 800, 1.0);
+  rig.partial = false;  // the same frame again: drawn whole each time
   auto app = app_with_places(rig, places, radius);
   for (auto _ : bs) rig.frame(*app);
   bs.counters["places"] = static_cast<double>(app->model.places.size());
@@ -184,9 +197,11 @@ void BM_TrafficFrame_NewPicture_1920x1080(benchmark::State& s) { run_drag(s, Dra
 // Wheel notches over the map, six in and six out, each zooming by 0.35 at one point as the wheel
 // does; every frame is at a new zoom. With `wait`, each frame also waits for the picture made
 // off the window's thread (the figure of making a new picture, as before it was made there).
-void run_wheel(benchmark::State& bs, std::vector<std::string> flags, int w, int h, double scale, bool wait) {
+void run_wheel(benchmark::State& bs, std::vector<std::string> flags, int w, int h, double scale, bool wait,
+               bool partial = true) {
   auto app = maps::app_from_launch_args(zarn_ui::launch::LaunchArgs::from_flags(std::move(flags)));
   FrameRig rig(w, h, scale);
+  rig.partial = partial;
   rig.frame(*app);
   int n = 0;
   for (auto _ : bs) {
@@ -205,14 +220,21 @@ void run_wheel(benchmark::State& bs, std::vector<std::string> flags, int w, int 
 void BM_WheelZoom_Traffic_1280x800(benchmark::State& s) { run_wheel(s, {"--traffic"}, 1280, 800, 1.0, false); }
 void BM_WheelZoom_Plain_3840x2160(benchmark::State& s) { run_wheel(s, {}, 1920, 1080, 2.0, false); }
 void BM_WheelZoom_Traffic_3840x2160(benchmark::State& s) { run_wheel(s, {"--traffic"}, 1920, 1080, 2.0, false); }
+void BM_WheelZoom_Traffic_1280x800_Whole(benchmark::State& s) {
+  run_wheel(s, {"--traffic"}, 1280, 800, 1.0, false, false);
+}
+void BM_WheelZoom_Traffic_3840x2160_Whole(benchmark::State& s) {
+  run_wheel(s, {"--traffic"}, 1920, 1080, 2.0, false, false);
+}
 // Each zoom frame followed by the frame that takes its sharp picture: the time to a sharp map.
 void BM_WheelZoomSharp_Traffic_1280x800(benchmark::State& s) { run_wheel(s, {"--traffic"}, 1280, 800, 1.0, true); }
 void BM_WheelZoomSharp_Traffic_3840x2160(benchmark::State& s) { run_wheel(s, {"--traffic"}, 1920, 1080, 2.0, true); }
 
 // Pan frames at 3840 x 2160 (1920 x 1080 at scale 2), plain and with traffic.
-void run_pan(benchmark::State& bs, std::vector<std::string> flags, int w, int h, double scale) {
+void run_pan(benchmark::State& bs, std::vector<std::string> flags, int w, int h, double scale, bool partial = true) {
   auto app = maps::app_from_launch_args(zarn_ui::launch::LaunchArgs::from_flags(std::move(flags)));
   FrameRig rig(w, h, scale);
+  rig.partial = partial;
   rig.frame(*app);
   int n = 0;
   for (auto _ : bs) {
@@ -223,6 +245,10 @@ void run_pan(benchmark::State& bs, std::vector<std::string> flags, int w, int h,
 }
 void BM_Pan_Plain_3840x2160(benchmark::State& s) { run_pan(s, {}, 1920, 1080, 2.0); }
 void BM_Pan_Traffic_3840x2160(benchmark::State& s) { run_pan(s, {"--traffic"}, 1920, 1080, 2.0); }
+// The same frames each drawn whole, as they were before a frame was drawn only where it changed.
+void BM_Pan_Plain_3840x2160_Whole(benchmark::State& s) { run_pan(s, {}, 1920, 1080, 2.0, false); }
+void BM_Pan_Traffic_1280x800(benchmark::State& s) { run_pan(s, {"--traffic"}, 1280, 800, 1.0); }
+void BM_Pan_Traffic_1280x800_Whole(benchmark::State& s) { run_pan(s, {"--traffic"}, 1280, 800, 1.0, false); }
 void BM_TrafficFrame_PictureMoved_3840x2160(benchmark::State& s) { run_drag(s, Drag::Cached, 257, 1, 1920, 1080, 2.0); }
 
 void BM_SampleFrame_1280x800(benchmark::State& s) { run_frames(s, {}, 1280, 800, 1.0); }
@@ -265,10 +291,15 @@ BENCHMARK(BM_TrafficFrame_PictureMoved_3840x2160)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_WheelZoom_Traffic_1280x800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelZoom_Plain_3840x2160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelZoom_Traffic_3840x2160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelZoom_Traffic_1280x800_Whole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelZoom_Traffic_3840x2160_Whole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelZoomSharp_Traffic_1280x800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelZoomSharp_Traffic_3840x2160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pan_Plain_3840x2160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pan_Traffic_3840x2160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pan_Plain_3840x2160_Whole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pan_Traffic_1280x800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pan_Traffic_1280x800_Whole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlacesFrame_8_1280x800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlacesFrame_10000OverTheRegion_1280x800)->Unit(benchmark::kMillisecond);

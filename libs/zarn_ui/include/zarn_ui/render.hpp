@@ -11,6 +11,7 @@
 #include "base/result.hpp"
 #include "base/work_pool.hpp"
 #include "zarn_ui/image.hpp"
+#include "zarn_ui/repaint.hpp"
 #include "zarn_ui/scene.hpp"
 #include "zarn_ui/text_render.hpp"
 
@@ -34,9 +35,13 @@ base::Result<ReplayReport> replay(cairo_t* cr, const Scene& scene, double device
 
 // The same onto a surface (an image surface or a window's). Should a context fail after all,
 // a fresh one replaces it and the replay goes on with the next item outside any layer. Items
-// before `first` are left out (see `covering_item`).
+// before `first` are left out (see `covering_item`). Given `regions` (device pixels), only the
+// pixels inside them are drawn, and items that lie wholly outside them are passed over. Given
+// the scene's `reach` on this surface (`frame_reach`), the pixels that a later item paints over
+// opaquely are not drawn first: the same frame, with less painted.
 base::Result<ReplayReport> replay_to_surface(cairo_surface_t* surface, const Scene& scene, double device_scale,
-                                             const text_render::TextRenderer* text = nullptr, std::size_t first = 0);
+                                             const text_render::TextRenderer* text = nullptr, std::size_t first = 0,
+                                             std::span<const Rect> regions = {}, const FrameReach* reach = nullptr);
 
 // The last item outside any layer that alone paints every pixel of a width x height target
 // opaquely (an opaque fill or opaque image over an axis-aligned rectangle that holds the
@@ -44,6 +49,8 @@ base::Result<ReplayReport> replay_to_surface(cairo_surface_t* surface, const Sce
 // either: a replay may start there without clearing the target.
 std::optional<std::size_t> covering_item(const Scene& scene, double device_scale, std::uint32_t width,
                                          std::uint32_t height);
+// The same for the part `area` (device pixels) of a target.
+std::optional<std::size_t> covering_item(const Scene& scene, double device_scale, const Rect& area);
 
 // Rasterises `scene` (scaled by `device_scale`) into a new image of width x height pixels that
 // starts transparent, to be drawn again later with a DrawImage item. Empty when no such image can

@@ -53,6 +53,16 @@ struct Flattener {
 
 }  // namespace
 
+bool usable(const Affine& m) {
+  if (!m.is_finite()) return false;
+  const double det = m.determinant();
+  if (!std::isfinite(det) || det == 0.0) return false;
+  const std::optional<Affine> inv = m.inverse();
+  if (!inv || !inv->is_finite()) return false;
+  const double inv_det = inv->determinant();
+  return std::isfinite(inv_det) && inv_det != 0.0;
+}
+
 std::optional<Rect> device_bounds(const BezPath& path, const Affine& m) {
   std::optional<Rect> r;
   auto add = [&r](Point p) {

@@ -2,6 +2,8 @@
 // Paths in device space for geometry that reaches beyond what Cairo's fixed-point rasteriser
 // holds: transformed, flattened near the drawable area, and clipped to a square box.
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "zarn_ui/geometry.hpp"
@@ -16,6 +18,13 @@ struct Polyline {
   std::vector<Point> points;
   bool closed = false;
 };
+
+// Cairo puts the context in an error state for a matrix whose determinant is not finite and
+// non-zero, and inverts matrices itself; such a matrix is refused before it sees it.
+bool usable(const Affine& m);
+
+// Scale bound of a transform: no vector grows by more than this.
+inline double max_scale(const Affine& m) { return std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d); }
 
 // Control-point bounding box of the path under `m`; nullopt for an empty path.
 std::optional<Rect> device_bounds(const BezPath& path, const Affine& m);

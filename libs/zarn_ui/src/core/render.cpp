@@ -14,12 +14,17 @@
 #include "cairo_handles.hpp"
 #include "device_path.hpp"
 #include "text_engine.hpp"
+#include "zarn_ui/repaint.hpp"
 
 namespace zarn_ui::render {
 namespace {
 
 using render_detail::kCoordLimit;
+using render_detail::max_scale;
+using render_detail::usable;
 
+// Items smaller than this many device pixels are drawn whole even where later items cover them.
+constexpr double kMinOccludedArea = 4096.0;
 // Device-space flattening tolerance for geometry that takes the clipped road.
 constexpr double kTolerance = 0.2;
 // Finite coordinates larger than this could overflow the clipping arithmetic itself.
@@ -33,18 +38,6 @@ cairo_matrix_t to_cairo(const Affine& a) {
   return m;
 }
 
-// Cairo puts the context in an error state for a matrix whose determinant is not finite and
-// non-zero, and inverts matrices itself; refuse those before it sees them.
-bool usable(const Affine& m) {
-  if (!m.is_finite()) return false;
-  const double det = m.determinant();
-  if (!std::isfinite(det) || det == 0.0) return false;
-  const std::optional<Affine> inv = m.inverse();
-  if (!inv || !inv->is_finite()) return false;
-  const double inv_det = inv->determinant();
-  return std::isfinite(inv_det) && inv_det != 0.0;
-}
-
 float unit(float v) { return v == v ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 void set_color(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, unit(c.r), unit(c.g), unit(c.b), unit(c.a)); }
@@ -52,9 +45,6 @@ void set_color(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, unit(c.r
 bool inside_limit(const Rect& r, double limit) {
   return r.x0 >= -limit && r.y0 >= -limit && r.x1 <= limit && r.y1 <= limit;
 }
-
-// Scale bound of a transform: no vector grows by more than this.
-double max_scale(const Affine& m) { return std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d); }
 
 enum class PathMode { Fill, Stroke };
 
@@ -66,25 +56,36 @@ class Replayer {
       : cr_(cr), scale_(Affine::translate(offset.x, offset.y) * Affine::scale(scale)) {
     if (text != nullptr) engine_ = text->engine();
   }
-  // Draws on a context of its own on `surface`, which it may replace after a failure.
-  Replayer(cairo_surface_t* surface, double scale, const text_render::TextRenderer* text)
-      : owned_(cairo_create(surface)), cr_(owned_.get()), own_surface_(surface), scale_(Affine::scale(scale)) {
+  // Draws on a context of its own on `surface`, which it may replace after a failure: only
+  // inside `regions` (device pixels) when there are any, and given the scene's reach, leaving out
+  // what later items cover.
+  Replayer(cairo_surface_t* surface, double scale, const text_render::TextRenderer* text,
+           std::span<const Rect> regions = {}, const FrameReach* reach = nullptr)
+      : owned_(cairo_create(surface)),
+        cr_(owned_.get()),
+        own_surface_(surface),
+        scale_(Affine::scale(scale)),
+        regions_(regions),
+        reach_(reach) {
     if (text != nullptr) engine_ = text->engine();
   }
 
   base::Result<ReplayReport> run(const Scene& scene, std::size_t first = 0) {
+    if (reach_ != nullptr && reach_->items.size() != scene.size()) reach_ = nullptr;
+    if (reach_ != nullptr) find_layer_ends(scene);
     cairo_save(cr_);
     // What the target shows, in device pixels: geometry wholly outside it is not handed to Cairo,
     // whose stroker would otherwise build the whole outline first (a city of short round-capped
     // segments is mostly off screen when zoomed in).
     cairo_identity_matrix(cr_);
+    clip_to_regions();
     double vx0 = 0, vy0 = 0, vx1 = 0, vy1 = 0;
     cairo_clip_extents(cr_, &vx0, &vy0, &vx1, &vy1);
     view_ = Rect{vx0, vy0, vx1, vy1};
     const auto& items = scene.items();
     for (std::size_t i = std::min(first, items.size()); i < items.size(); ++i) {
       const scene::Item& item = items[i];
-      if (!std::visit([this](const auto& it) { return draw(it); }, item)) ++report_.skipped;
+      if (!draw_unless_covered(i, item)) ++report_.skipped;
       if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS && !recover()) {
         return base::err(std::string("cairo: ") + cairo_status_to_string(cairo_status(cr_)));
       }
@@ -105,8 +106,87 @@ class Replayer {
     cr_ = owned_.get();
     layers_.clear();
     dead_ = 0;
+    hidden_ = 0;
     cairo_save(cr_);
+    clip_to_regions();
     return cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+  }
+
+  // Draws item `i`, leaving out the pixels later items paint over opaquely.
+  bool draw_unless_covered(std::size_t i, const scene::Item& item) {
+    const auto draw_it = [this, &item] { return std::visit([this](const auto& it) { return draw(it); }, item); };
+    if (reach_ == nullptr || dead_ > 0 || hidden_ > 0 || std::holds_alternative<scene::PopLayer>(item)) {
+      return draw_it();
+    }
+    const Rect& r = reach_->items[i];
+    if (r.area() < kMinOccludedArea) return draw_it();
+    std::vector<Rect> left{r};
+    bool covered = false;
+    const auto& covers = reach_->covers;
+    // What a layer holds paints over the layer's own pixels: only what comes after its pop
+    // covers it.
+    const std::size_t after = std::holds_alternative<scene::PushLayer>(item) ? layer_end_[i] : i;
+    auto c = std::upper_bound(covers.begin(), covers.end(), after,
+                              [](std::size_t n, const FrameReach::Cover& cover) { return n < cover.item; });
+    for (; c != covers.end() && !left.empty(); ++c) {
+      const Rect& p = c->pixels;
+      if (!(p.x0 < r.x1 && r.x0 < p.x1 && p.y0 < r.y1 && r.y0 < p.y1)) continue;
+      covered = true;
+      std::vector<Rect> next;
+      for (const Rect& piece : left) {
+        for (const Rect& rest : subtract(piece, p)) next.push_back(rest);
+      }
+      left = std::move(next);
+    }
+    if (!covered) return draw_it();
+    if (left.empty()) {
+      if (std::holds_alternative<scene::PushLayer>(item)) ++hidden_;
+      return shown_nothing();
+    }
+    // Only fills and images are worth a clip of their own; anything else is drawn whole.
+    if (!std::holds_alternative<scene::Fill>(item) && !std::holds_alternative<scene::DrawImage>(item)) {
+      return draw_it();
+    }
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    clip_to(left);
+    const bool drawn = draw_it();
+    cairo_restore(cr_);
+    return drawn;
+  }
+
+  // Under a clip Cairo antialiases some edges (strokes, text in a blended layer) a little
+  // differently than without one, by a few levels of a channel; only frames drawn in part have it.
+  void clip_to_regions() { clip_to(regions_); }
+
+  void clip_to(std::span<const Rect> rects) {
+    if (rects.empty()) return;
+    cairo_new_path(cr_);
+    for (const Rect& r : rects) cairo_rectangle(cr_, r.x0, r.y0, r.width(), r.height());
+    cairo_clip(cr_);
+  }
+
+  // Whether device pixels in `r` can show: inside the clip's extents, and in one of the regions.
+  bool reaches(const Rect& r) const {
+    if (r.x1 < view_.x0 || r.x0 > view_.x1 || r.y1 < view_.y0 || r.y0 > view_.y1) return false;
+    return regions_.empty() || std::any_of(regions_.begin(), regions_.end(), [&r](const Rect& g) {
+             return r.x1 >= g.x0 && r.x0 <= g.x1 && r.y1 >= g.y0 && r.y0 <= g.y1;
+           });
+  }
+
+  // For each push, the index of its pop (the scene's end when there is none).
+  void find_layer_ends(const Scene& scene) {
+    const auto& items = scene.items();
+    layer_end_.assign(items.size(), items.size());
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (std::holds_alternative<scene::PushLayer>(items[i])) {
+        open.push_back(i);
+      } else if (std::holds_alternative<scene::PopLayer>(items[i]) && !open.empty()) {
+        layer_end_[open.back()] = i;
+        open.pop_back();
+      }
+    }
   }
 
   // Sets the current path of `path` under the device transform `m`. Near geometry goes to Cairo
@@ -119,7 +199,7 @@ class Replayer {
     if (!bounds || !bounds->is_finite() || !inside_limit(*bounds, kMaxFinite)) return false;
     // One pixel more for the antialiased edge.
     const Rect reach = bounds->inflate(margin + 1.0, margin + 1.0);
-    if (reach.x1 < view_.x0 || reach.x0 > view_.x1 || reach.y1 < view_.y0 || reach.y0 > view_.y1) {
+    if (!reaches(reach)) {
       culled = true;
       return true;
     }
@@ -183,6 +263,7 @@ class Replayer {
 
   bool draw(const scene::Fill& it) {
     if (dead_ > 0) return false;
+    if (hidden_ > 0) return shown_nothing();
     const Affine m = scale_ * it.transform;
     bool far = false, culled = false;
     if (!usable(m) || !build(to_path(it.shape), m, PathMode::Fill, 0.0, far, culled)) return false;
@@ -199,6 +280,7 @@ class Replayer {
 
   bool draw(const scene::Stroke& it) {
     if (dead_ > 0 || !std::isfinite(it.width) || it.width <= 0.0) return false;
+    if (hidden_ > 0) return shown_nothing();
     const Affine m = scale_ * it.transform;
     if (!usable(m)) return false;
     bool far = false, culled = false;
@@ -225,9 +307,12 @@ class Replayer {
       ++dead_;
       return false;
     }
+    if (hidden_ > 0) {
+      ++hidden_;
+      return shown_nothing();
+    }
     const Affine m = scale_ * it.transform;
     cairo_save(cr_);
-    // A clip wholly off the target leaves the path empty: an empty clip, which shows nothing.
     bool far = false, culled = false;
     if (!usable(m) || !build(to_path(it.clip), m, PathMode::Fill, 0.0, far, culled)) {
       // What a broken clip holds is dropped with it, up to its pop.
@@ -235,6 +320,12 @@ class Replayer {
       cairo_restore(cr_);
       dead_ = 1;
       return false;
+    }
+    if (culled) {
+      // A clip wholly off what is drawn shows nothing of what it holds, up to its pop.
+      cairo_restore(cr_);
+      hidden_ = 1;
+      return shown_nothing();
     }
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);
@@ -249,6 +340,10 @@ class Replayer {
   bool draw(const scene::PopLayer&) {
     if (dead_ > 0) {
       --dead_;
+      return true;
+    }
+    if (hidden_ > 0) {
+      --hidden_;
       return true;
     }
     if (layers_.empty()) return false;  // unbalanced pop
@@ -269,6 +364,7 @@ class Replayer {
   bool draw(const scene::ImageStamps& it) {
     cairo_surface_t* surface = it.image.cairo_surface();
     if (dead_ > 0 || surface == nullptr) return false;
+    if (hidden_ > 0) return shown_nothing();
     const Affine m = scale_ * it.transform;
     if (!usable(m) || !std::isfinite(it.anchor.x) || !std::isfinite(it.anchor.y)) return false;
     const double w = it.image.width(), h = it.image.height();
@@ -280,7 +376,7 @@ class Replayer {
         continue;
       }
       const double x = std::round(d.x) - std::round(it.anchor.x), y = std::round(d.y) - std::round(it.anchor.y);
-      if (x + w < view_.x0 || x > view_.x1 || y + h < view_.y0 || y > view_.y1) continue;
+      if (!reaches({x, y, x + w, y + h})) continue;
       cairo_set_source_surface(cr_, surface, x, y);
       cairo_rectangle(cr_, x, y, w, h);
       cairo_fill(cr_);
@@ -293,6 +389,7 @@ class Replayer {
   bool draw(const scene::DrawImage& it) {
     cairo_surface_t* surface = it.image.cairo_surface();
     if (dead_ > 0 || surface == nullptr) return false;
+    if (hidden_ > 0) return shown_nothing();
     const Affine m = scale_ * it.transform;
     if (!usable(m) || !usable(it.brush_transform) || !usable(m * it.brush_transform)) return false;
     bool far = false, culled = false;
@@ -333,6 +430,7 @@ class Replayer {
       return false;
     }
     if (it.max_width && !std::isfinite(*it.max_width)) return false;
+    if (hidden_ > 0) return shown_nothing();
     const Affine m = scale_ * it.transform;
     if (!usable(m)) return false;
     const text_render::LaidText& laid = engine().layout(it.text, it.size, it.weight, it.max_width);
@@ -342,6 +440,9 @@ class Replayer {
     box.move_to({0, 0}).line_to({laid.width, 0}).line_to({laid.width, line}).line_to({0, line});
     const std::optional<Rect> bounds = render_detail::device_bounds(box, m);
     if (!bounds || !bounds->is_finite() || !inside_limit(*bounds, kCoordLimit)) return false;
+    // Ink may overhang the line's box a little.
+    const double ink = 0.5 * it.size * max_scale(m) + 1.0;
+    if (!reaches(bounds->inflate(ink, ink))) return shown_nothing();
     const cairo_matrix_t cm = to_cairo(m);
     cairo_new_path(cr_);
     cairo_set_matrix(cr_, &cm);
@@ -349,6 +450,12 @@ class Replayer {
     set_color(cr_, it.color);
     pango_cairo_show_layout(cr_, laid.layout);
     cairo_new_path(cr_);
+    ++report_.drawn;
+    return true;
+  }
+
+  // An item that lies wholly where nothing is drawn: it counts as drawn.
+  bool shown_nothing() {
     ++report_.drawn;
     return true;
   }
@@ -374,7 +481,11 @@ class Replayer {
   text_render::TextEngine* engine_ = nullptr;
   std::unique_ptr<text_render::TextEngine> own_engine_;
   std::vector<Layer> layers_;
-  int dead_ = 0;  // depth inside a layer whose clip was refused
+  std::span<const Rect> regions_;
+  const FrameReach* reach_ = nullptr;
+  std::vector<std::size_t> layer_end_;
+  int dead_ = 0;    // depth inside a layer whose clip was refused
+  int hidden_ = 0;  // depth inside a layer whose clip lies where nothing is drawn
   ReplayReport report_;
 };
 
@@ -391,14 +502,15 @@ base::Result<ReplayReport> replay(cairo_t* cr, const Scene& scene, double device
 }
 
 base::Result<ReplayReport> replay_to_surface(cairo_surface_t* surface, const Scene& scene, double device_scale,
-                                             const text_render::TextRenderer* text, std::size_t first) {
+                                             const text_render::TextRenderer* text, std::size_t first,
+                                             std::span<const Rect> regions, const FrameReach* reach) {
   if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     return base::err("cairo surface unusable");
   }
   if (!valid_scale(device_scale)) return base::err("invalid device scale");
   base::Result<ReplayReport> result = base::err("cairo replay did not run");
   {
-    Replayer r(surface, device_scale, text);
+    Replayer r(surface, device_scale, text, regions, reach);
     result = r.run(scene, first);
   }
   cairo_surface_flush(surface);
@@ -407,16 +519,11 @@ base::Result<ReplayReport> replay_to_surface(cairo_surface_t* surface, const Sce
 
 std::optional<std::size_t> covering_item(const Scene& scene, double device_scale, std::uint32_t width,
                                          std::uint32_t height) {
-  if (!valid_scale(device_scale)) return std::nullopt;
-  const Affine scale = Affine::scale(device_scale);
-  // Axis-aligned, so that the rectangle stays one; the edges must hold the target's whole pixels.
-  const auto covers = [&](const Shape& shape, const Affine& transform) {
-    const Rect* r = std::get_if<Rect>(&shape);
-    const Affine m = scale * transform;
-    if (r == nullptr || m.b != 0.0 || m.c != 0.0 || !m.is_finite()) return false;
-    const Rect d = Rect{m.a * r->x0 + m.e, m.d * r->y0 + m.f, m.a * r->x1 + m.e, m.d * r->y1 + m.f}.abs();
-    return d.x0 <= 0.0 && d.y0 <= 0.0 && d.x1 >= static_cast<double>(width) && d.y1 >= static_cast<double>(height);
-  };
+  return covering_item(scene, device_scale, Rect{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)});
+}
+
+std::optional<std::size_t> covering_item(const Scene& scene, double device_scale, const Rect& area) {
+  if (!valid_scale(device_scale) || !area.is_finite()) return std::nullopt;
   std::optional<std::size_t> found;
   int depth = 0;
   const auto& items = scene.items();
@@ -427,16 +534,8 @@ std::optional<std::size_t> covering_item(const Scene& scene, double device_scale
     } else if (std::holds_alternative<scene::PopLayer>(item)) {
       // An unbalanced pop ends nothing the target sees; the replay refuses it.
       if (depth > 0) --depth;
-    } else if (depth == 0) {
-      if (const auto* f = std::get_if<scene::Fill>(&item)) {
-        if (f->color.a >= 1.0f && covers(f->shape, f->transform)) found = i;
-      } else if (const auto* im = std::get_if<scene::DrawImage>(&item)) {
-        // Pad extension spreads an image over its whole shape.
-        if (im->image.opaque() && im->alpha >= 1.0f && usable(im->brush_transform) &&
-            covers(im->shape, im->transform)) {
-          found = i;
-        }
-      }
+    } else if (depth == 0 && opaque_pixels(item, device_scale, area) == area) {
+      found = i;
     }
   }
   return found;

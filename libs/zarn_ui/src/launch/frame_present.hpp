@@ -5,9 +5,12 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "base/result.hpp"
 #include "zarn_ui/render.hpp"
+#include "zarn_ui/repaint.hpp"
 #include "zarn_ui/scene.hpp"
 #include "zarn_ui/text_render.hpp"
 
@@ -31,23 +34,43 @@ using SdlSurface = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 // Paints frames into a window's surface. Where the surface keeps its pixels as Cairo's RGB24 does
 // (32 bits, blue first in memory, on X11 and most others) the frame is drawn straight into them;
 // elsewhere it is drawn into a frame of its own and converted. The target is cleared first only
-// when the frame's items leave some pixel to what was there before.
+// when the frame's items leave some pixel to what was there before. Given the scene it painted
+// last, only the parts of the target that the new frame paints differently are drawn and shown
+// (see `changed_regions`), so long as the target still holds that frame.
 class FramePainter {
  public:
   // Draws `scene` into the window's surface and shows it.
   base::Result<render::ReplayReport> paint(SDL_Window* window, const Scene& scene, double scale,
-                                           const text_render::TextRenderer* text);
+                                           const text_render::TextRenderer* text, const Scene* previous = nullptr);
   // The same into `target` without showing it (an SDL surface standing for the window's).
   base::Result<render::ReplayReport> paint_into(SDL_Surface* target, const Scene& scene, double scale,
-                                                const text_render::TextRenderer* text);
+                                                const text_render::TextRenderer* text, const Scene* previous = nullptr);
   // Whether the last frame went straight into the target's pixels.
   bool direct() const { return direct_; }
-  // Lets go of the frame kept for converting.
-  void release() { frame_.reset(); }
+  // The parts of the target the last frame drew, in its pixels.
+  const std::vector<Rect>& drawn() const { return drawn_; }
+  // Lets go of the frame kept for converting; the next frame is drawn whole.
+  void release() {
+    frame_.reset();
+    held_.reset();
+  }
 
  private:
+  // The target the last frame was drawn into whole or in part, as far as telling it apart goes.
+  struct Target {
+    const void* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;
+    Uint32 format = 0;
+    bool direct = false;
+    double scale = 0.0;
+    bool operator==(const Target&) const = default;
+  };
+
   FrameSurface frame_;  // only where the target's pixels are in another format
   bool direct_ = false;
+  std::optional<Target> held_;  // what the target holds is the last frame, drawn without a fault
+  render::FrameReach reach_;    // of the last frame
+  std::vector<Rect> drawn_;
 };
 
 // Copies the frame's pixels into the window and shows them.

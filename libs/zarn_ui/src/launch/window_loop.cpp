@@ -263,7 +263,8 @@ class WindowLoop {
     }
     const bool repaint = resized || !have_previous_ || !(scene == previous_);
     if (repaint) {
-      auto report = painter_.paint(window_, scene, scale, &text_);
+      // After a resize or an exposure the window is drawn whole; otherwise only what changed.
+      auto report = painter_.paint(window_, scene, scale, &text_, resized || !have_previous_ ? nullptr : &previous_);
       if (!report) spdlog::warn("frame replay failed: {}", report.error());
       previous_ = std::move(scene);
       have_previous_ = true;
