@@ -33,15 +33,29 @@ struct ReplayReport {
 base::Result<ReplayReport> replay(cairo_t* cr, const Scene& scene, double device_scale = 1.0,
                                   const text_render::TextRenderer* text = nullptr);
 
+// How a replay onto a surface may go about it.
+struct ReplayOptions {
+  // Items before it are left out (see `covering_item`).
+  std::size_t first = 0;
+  // When there are any, only the pixels inside them (device pixels) are drawn, and items that lie
+  // wholly outside them are passed over. Under a clip Cairo antialiases some edges (strokes, text
+  // in a blended layer) a little differently than without one, by a few levels of a channel.
+  std::span<const Rect> regions;
+  // The scene's reach on this surface (`frame_reach`): the pixels that a later item paints over
+  // opaquely are not drawn first. The same frame, with less painted.
+  const FrameReach* reach = nullptr;
+  // An opaque image outside any layer that covers at least `band_area` device pixels is drawn
+  // in horizontal bands side by side on this pool, each band a surface of its own over the
+  // target's rows. Text is never drawn there.
+  base::WorkPool* pool = nullptr;
+  double band_area = 1 << 20;
+};
+
 // The same onto a surface (an image surface or a window's). Should a context fail after all,
-// a fresh one replaces it and the replay goes on with the next item outside any layer. Items
-// before `first` are left out (see `covering_item`). Given `regions` (device pixels), only the
-// pixels inside them are drawn, and items that lie wholly outside them are passed over. Given
-// the scene's `reach` on this surface (`frame_reach`), the pixels that a later item paints over
-// opaquely are not drawn first: the same frame, with less painted.
+// a fresh one replaces it and the replay goes on with the next item outside any layer.
 base::Result<ReplayReport> replay_to_surface(cairo_surface_t* surface, const Scene& scene, double device_scale,
-                                             const text_render::TextRenderer* text = nullptr, std::size_t first = 0,
-                                             std::span<const Rect> regions = {}, const FrameReach* reach = nullptr);
+                                             const text_render::TextRenderer* text = nullptr,
+                                             const ReplayOptions& options = {});
 
 // The last item outside any layer that alone paints every pixel of a width x height target
 // opaquely (an opaque fill or opaque image over an axis-aligned rectangle that holds the

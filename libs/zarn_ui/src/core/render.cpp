@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -48,6 +49,61 @@ bool inside_limit(const Rect& r, double limit) {
 
 enum class PathMode { Fill, Stroke };
 
+// Sets `path` as the current path of `cr`, in its user space.
+void emit_path(cairo_t* cr, const BezPath& path) {
+  Point current{}, start{};
+  for (const PathEl& el : path.elements()) {
+    switch (el.verb) {
+      case PathVerb::MoveTo:
+        cairo_move_to(cr, el.p[0].x, el.p[0].y);
+        current = start = el.p[0];
+        break;
+      case PathVerb::LineTo:
+        cairo_line_to(cr, el.p[0].x, el.p[0].y);
+        current = el.p[0];
+        break;
+      case PathVerb::QuadTo: {
+        const Point c = el.p[0], p = el.p[1];
+        cairo_curve_to(cr, current.x + 2.0 / 3.0 * (c.x - current.x), current.y + 2.0 / 3.0 * (c.y - current.y),
+                       p.x + 2.0 / 3.0 * (c.x - p.x), p.y + 2.0 / 3.0 * (c.y - p.y), p.x, p.y);
+        current = p;
+        break;
+      }
+      case PathVerb::CubicTo:
+        cairo_curve_to(cr, el.p[0].x, el.p[0].y, el.p[1].x, el.p[1].y, el.p[2].x, el.p[2].y);
+        current = el.p[2];
+        break;
+      case PathVerb::Close:
+        cairo_close_path(cr);
+        current = start;
+        break;
+    }
+  }
+}
+
+// The surface an image is drawn from. Bands drawn side by side each draw from a surface of
+// their own over the image's pixels: Cairo hands pixman the image surface's own pixman image,
+// whose reference count pixman keeps without atomics, so threads must not share one.
+class SourceView {
+ public:
+  SourceView(const Image& image, bool own) {
+    cairo_surface_t* s = image.cairo_surface();
+    if (s == nullptr || !own) {
+      surface_ = s;
+      return;
+    }
+    owned_.reset(cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(s), cairo_image_surface_get_format(s), cairo_image_surface_get_width(s),
+        cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s)));
+    surface_ = cairo_surface_status(owned_.get()) == CAIRO_STATUS_SUCCESS ? owned_.get() : nullptr;
+  }
+  cairo_surface_t* get() const { return surface_; }
+
+ private:
+  handles::CairoSurface owned_;
+  cairo_surface_t* surface_ = nullptr;
+};
+
 class Replayer {
  public:
   // Draws on a caller's context, which stays the caller's; `offset` moves everything by whole
@@ -60,19 +116,27 @@ class Replayer {
   // inside `regions` (device pixels) when there are any, and given the scene's reach, leaving out
   // what later items cover.
   Replayer(cairo_surface_t* surface, double scale, const text_render::TextRenderer* text,
-           std::span<const Rect> regions = {}, const FrameReach* reach = nullptr)
+           const ReplayOptions& options = {})
       : owned_(cairo_create(surface)),
         cr_(owned_.get()),
         own_surface_(surface),
         scale_(Affine::scale(scale)),
-        regions_(regions),
-        reach_(reach) {
+        regions_(options.regions),
+        reach_(options.reach),
+        pool_(options.pool),
+        band_area_(options.band_area) {
     if (text != nullptr) engine_ = text->engine();
   }
 
   base::Result<ReplayReport> run(const Scene& scene, std::size_t first = 0) {
+    return run_items(scene, first, scene.size());
+  }
+
+ private:
+  // Items `first` up to `end`.
+  base::Result<ReplayReport> run_items(const Scene& scene, std::size_t first, std::size_t end) {
     if (reach_ != nullptr && reach_->items.size() != scene.size()) reach_ = nullptr;
-    if (reach_ != nullptr) find_layer_ends(scene);
+    if ((reach_ != nullptr || pool_ != nullptr) && layer_end_.size() != scene.size()) find_layers(scene);
     cairo_save(cr_);
     // What the target shows, in device pixels: geometry wholly outside it is not handed to Cairo,
     // whose stroker would otherwise build the whole outline first (a city of short round-capped
@@ -83,8 +147,13 @@ class Replayer {
     cairo_clip_extents(cr_, &vx0, &vy0, &vx1, &vy1);
     view_ = Rect{vx0, vy0, vx1, vy1};
     const auto& items = scene.items();
-    for (std::size_t i = std::min(first, items.size()); i < items.size(); ++i) {
+    end = std::min(end, items.size());
+    for (std::size_t i = std::min(first, end); i < end; ++i) {
       const scene::Item& item = items[i];
+      if (const std::optional<std::size_t> pop = draw_layer_in_bands(scene, i)) {
+        i = *pop;
+        continue;
+      }
       if (!draw_unless_covered(i, item)) ++report_.skipped;
       if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS && !recover()) {
         return base::err(std::string("cairo: ") + cairo_status_to_string(cairo_status(cr_)));
@@ -95,10 +164,10 @@ class Replayer {
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
       return base::err(std::string("cairo: ") + cairo_status_to_string(cairo_status(cr_)));
     }
+    if (band_failed_) return base::err("cairo: a band of the frame could not be drawn");
     return report_;
   }
 
- private:
   // A failed context on our own surface is replaced; a caller's context cannot be.
   bool recover() {
     if (own_surface_ == nullptr) return false;
@@ -118,7 +187,7 @@ class Replayer {
     if (reach_ == nullptr || dead_ > 0 || hidden_ > 0 || std::holds_alternative<scene::PopLayer>(item)) {
       return draw_it();
     }
-    const Rect& r = reach_->items[i];
+    const Rect r = reach_->items[i].translate(offset_);
     if (r.area() < kMinOccludedArea) return draw_it();
     std::vector<Rect> left{r};
     bool covered = false;
@@ -129,7 +198,7 @@ class Replayer {
     auto c = std::upper_bound(covers.begin(), covers.end(), after,
                               [](std::size_t n, const FrameReach::Cover& cover) { return n < cover.item; });
     for (; c != covers.end() && !left.empty(); ++c) {
-      const Rect& p = c->pixels;
+      const Rect p = c->pixels.translate(offset_);
       if (!(p.x0 < r.x1 && r.x0 < p.x1 && p.y0 < r.y1 && r.y0 < p.y1)) continue;
       covered = true;
       std::vector<Rect> next;
@@ -150,7 +219,9 @@ class Replayer {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     clip_to(left);
+    pieces_ = left;
     const bool drawn = draw_it();
+    pieces_.clear();
     cairo_restore(cr_);
     return drawn;
   }
@@ -174,10 +245,12 @@ class Replayer {
            });
   }
 
-  // For each push, the index of its pop (the scene's end when there is none).
-  void find_layer_ends(const Scene& scene) {
+  // For each push, the index of its pop (the scene's end when there is none), and whether any
+  // text lies between them.
+  void find_layers(const Scene& scene) {
     const auto& items = scene.items();
     layer_end_.assign(items.size(), items.size());
+    layer_text_.assign(items.size(), false);
     std::vector<std::size_t> open;
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (std::holds_alternative<scene::PushLayer>(items[i])) {
@@ -185,8 +258,129 @@ class Replayer {
       } else if (std::holds_alternative<scene::PopLayer>(items[i]) && !open.empty()) {
         layer_end_[open.back()] = i;
         open.pop_back();
+      } else if (std::holds_alternative<scene::TextRun>(items[i])) {
+        for (std::size_t o : open) layer_text_[o] = true;
       }
     }
+  }
+
+  // A large layer outside any other, with no text in it, drawn in bands side by side on the pool
+  // (the raster tiles over their land): each band a surface over the target's rows with a
+  // replayer of its own. The index of the layer's pop when it was, none when it is not worth it.
+  std::optional<std::size_t> draw_layer_in_bands(const Scene& scene, std::size_t i) {
+    if (pool_ == nullptr || dead_ > 0 || hidden_ > 0 || !layers_.empty() || layer_end_.size() != scene.size() ||
+        !std::holds_alternative<scene::PushLayer>(scene.items()[i]) || layer_text_[i] ||
+        layer_end_[i] >= scene.size()) {
+      return std::nullopt;
+    }
+    const auto& push = std::get<scene::PushLayer>(scene.items()[i]);
+    const Affine m = scale_ * push.transform;
+    if (!usable(m)) return std::nullopt;
+    const std::optional<Rect> clip = render_detail::device_bounds(to_path(push.clip), m);
+    if (!clip || !clip->is_finite()) return std::nullopt;
+    const std::vector<Rect> shown = visible_parts(clip->inflate(1.0, 1.0), {});
+    double area = 0.0;
+    for (const Rect& r : shown) area += r.area();
+    if (area < band_area_) return std::nullopt;
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || cairo_image_surface_get_data(target) == nullptr) {
+      return std::nullopt;
+    }
+    const std::size_t end = layer_end_[i] + 1;
+    std::vector<ReplayReport> reports;
+    const bool ok = for_each_band(target, shown, [&](cairo_t* band, int y0, std::size_t b) {
+      Replayer r(band, 1.0, nullptr);
+      r.scale_ = Affine::translate(0.0, -static_cast<double>(y0)) * scale_;
+      r.offset_ = {offset_.x, offset_.y - y0};
+      r.reach_ = reach_;
+      r.in_band_ = true;
+      r.layer_end_ = layer_end_;
+      r.layer_text_ = layer_text_;
+      base::Result<ReplayReport> done = r.run_items(scene, i, end);
+      if (!done) band_failed_ = true;
+      if (b == 0) reports.push_back(done.is_ok() ? *done : ReplayReport{});
+    });
+    if (!ok) return std::nullopt;
+    // Every band went over every item of the layer; the first tells what was drawn.
+    if (!reports.empty()) {
+      report_.drawn += reports.front().drawn;
+      report_.skipped += reports.front().skipped;
+    }
+    return end - 1;
+  }
+
+  // The parts of `reach` (this context's device pixels) that can show: inside the view and the
+  // regions, and inside `pieces` when there are any.
+  std::vector<Rect> visible_parts(const Rect& reach, std::span<const Rect> pieces) const {
+    std::vector<Rect> shown;
+    const Rect within = reach.intersect(view_);
+    const std::span<const Rect> regions = regions_.empty() ? std::span<const Rect>(&view_, 1) : regions_;
+    for (const Rect& r : regions) {
+      const Rect a = r.intersect(within);
+      if (pieces.empty()) {
+        if (a.area() > 0.0) shown.push_back(a);
+        continue;
+      }
+      for (const Rect& p : pieces) {
+        const Rect b = a.intersect(p);
+        if (b.area() > 0.0) shown.push_back(b);
+      }
+    }
+    return shown;
+  }
+
+  // Runs `draw` for each of a few horizontal bands of the image surface `target` that hold
+  // `shown`, side by side on the pool: each gets a context on a surface over the band's rows,
+  // clipped to `shown`, whose device pixels start at the band's first row `y0`. False when
+  // there is nothing to draw.
+  template <typename Draw>
+  bool for_each_band(cairo_surface_t* target, const std::vector<Rect>& shown, Draw&& draw) {
+    if (shown.empty()) return false;
+    double top = shown.front().y0, bottom = shown.front().y1;
+    for (const Rect& r : shown) {
+      top = std::min(top, r.y0);
+      bottom = std::max(bottom, r.y1);
+    }
+    // The rows of this context are the target's, but for the offset of a band.
+    const int y_min = std::max(0, static_cast<int>(std::floor(top - offset_.y)));
+    const int y_max = std::min(cairo_image_surface_get_height(target), static_cast<int>(std::ceil(bottom - offset_.y)));
+    if (y_max <= y_min) return false;
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const int width = cairo_image_surface_get_width(target);
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    const int bands = std::min<int>(static_cast<int>(pool_->threads()) + 1, std::max(1, (y_max - y_min) / 32));
+    std::vector<std::function<void()>> pieces;
+    for (int b = 0; b < bands; ++b) {
+      const int y0 = y_min + (y_max - y_min) * b / bands, y1 = y_min + (y_max - y_min) * (b + 1) / bands;
+      pieces.push_back([&, y0, y1, b] {
+        const handles::CairoSurface band(cairo_image_surface_create_for_data(
+            data + static_cast<std::ptrdiff_t>(y0) * stride, format, width, y1 - y0, stride));
+        const handles::CairoContext cr(cairo_create(band.get()));
+        // A band that fails leaves its rows unfinished: the replay reports the frame failed.
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+          band_failed_ = true;
+          return;
+        }
+        bool any = false;
+        const Rect rows{0.0, static_cast<double>(y0), static_cast<double>(width), static_cast<double>(y1)};
+        for (const Rect& r : shown) {
+          // From this context's pixels to the target's, then to the band's.
+          const Rect part = r.translate({-offset_.x, -offset_.y}).intersect(rows);
+          if (part.area() <= 0.0) continue;
+          cairo_rectangle(cr.get(), part.x0, part.y0 - y0, part.width(), part.height());
+          any = true;
+        }
+        if (!any) return;
+        cairo_clip(cr.get());
+        draw(cr.get(), y0, static_cast<std::size_t>(b));
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) band_failed_ = true;
+      });
+    }
+    pool_->run_all(std::move(pieces));
+    cairo_surface_mark_dirty(target);
+    return true;
   }
 
   // Sets the current path of `path` under the device transform `m`. Near geometry goes to Cairo
@@ -230,36 +424,7 @@ class Replayer {
     return true;
   }
 
-  void emit_user_path(const BezPath& path) {
-    Point current{}, start{};
-    for (const PathEl& el : path.elements()) {
-      switch (el.verb) {
-        case PathVerb::MoveTo:
-          cairo_move_to(cr_, el.p[0].x, el.p[0].y);
-          current = start = el.p[0];
-          break;
-        case PathVerb::LineTo:
-          cairo_line_to(cr_, el.p[0].x, el.p[0].y);
-          current = el.p[0];
-          break;
-        case PathVerb::QuadTo: {
-          const Point c = el.p[0], p = el.p[1];
-          cairo_curve_to(cr_, current.x + 2.0 / 3.0 * (c.x - current.x), current.y + 2.0 / 3.0 * (c.y - current.y),
-                         p.x + 2.0 / 3.0 * (c.x - p.x), p.y + 2.0 / 3.0 * (c.y - p.y), p.x, p.y);
-          current = p;
-          break;
-        }
-        case PathVerb::CubicTo:
-          cairo_curve_to(cr_, el.p[0].x, el.p[0].y, el.p[1].x, el.p[1].y, el.p[2].x, el.p[2].y);
-          current = el.p[2];
-          break;
-        case PathVerb::Close:
-          cairo_close_path(cr_);
-          current = start;
-          break;
-      }
-    }
-  }
+  void emit_user_path(const BezPath& path) { emit_path(cr_, path); }
 
   bool draw(const scene::Fill& it) {
     if (dead_ > 0) return false;
@@ -362,7 +527,8 @@ class Replayer {
   }
 
   bool draw(const scene::ImageStamps& it) {
-    cairo_surface_t* surface = it.image.cairo_surface();
+    const SourceView source(it.image, in_band_);
+    cairo_surface_t* surface = source.get();
     if (dead_ > 0 || surface == nullptr) return false;
     if (hidden_ > 0) return shown_nothing();
     const Affine m = scale_ * it.transform;
@@ -387,7 +553,8 @@ class Replayer {
   }
 
   bool draw(const scene::DrawImage& it) {
-    cairo_surface_t* surface = it.image.cairo_surface();
+    const SourceView source(it.image, in_band_);
+    cairo_surface_t* surface = source.get();
     if (dead_ > 0 || surface == nullptr) return false;
     if (hidden_ > 0) return shown_nothing();
     const Affine m = scale_ * it.transform;
@@ -411,6 +578,11 @@ class Replayer {
     cairo_pattern_set_filter(pattern.get(),
                              it.sampling == scene::Sampling::Fast ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     const float alpha = unit(it.alpha);
+    if (alpha >= 1.0f && !far && draw_in_bands(it, m, pattern.get())) {
+      cairo_new_path(cr_);
+      ++report_.drawn;
+      return true;
+    }
     cairo_save(cr_);
     cairo_set_source(cr_, pattern.get());
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
@@ -454,6 +626,41 @@ class Replayer {
     return true;
   }
 
+  // Draws a large opaque image outside any layer in bands side by side on the pool: each band a
+  // surface over the target's rows, clipped as the target is. False when it is not worth it or
+  // cannot be done, and nothing was drawn.
+  bool draw_in_bands(const scene::DrawImage& it, const Affine& m, cairo_pattern_t* pattern) {
+    if (pool_ == nullptr || !layers_.empty() || !it.image.opaque()) return false;
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || cairo_image_surface_get_data(target) == nullptr) {
+      return false;
+    }
+    const BezPath path = to_path(it.shape);
+    const std::optional<Rect> bounds = render_detail::device_bounds(path, m);
+    if (!bounds) return false;
+    // Where the image may show: inside the regions and the pieces a later cover leaves.
+    const std::vector<Rect> shown = visible_parts(bounds->inflate(1.0, 1.0), pieces_);
+    double area = 0.0;
+    for (const Rect& r : shown) area += r.area();
+    if (area < band_area_) return false;
+    cairo_matrix_t pm;
+    cairo_pattern_get_matrix(pattern, &pm);
+    const cairo_filter_t filter = cairo_pattern_get_filter(pattern);
+    return for_each_band(target, shown, [&](cairo_t* cr, int y0, std::size_t) {
+      const cairo_matrix_t cm = to_cairo(Affine::translate(0.0, -static_cast<double>(y0)) * m);
+      cairo_set_matrix(cr, &cm);
+      emit_path(cr, path);
+      const SourceView source(it.image, true);
+      const handles::CairoPattern own(cairo_pattern_create_for_surface(source.get()));
+      cairo_pattern_set_matrix(own.get(), &pm);
+      cairo_pattern_set_extend(own.get(), CAIRO_EXTEND_PAD);
+      cairo_pattern_set_filter(own.get(), filter);
+      cairo_set_source(cr, own.get());
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+      cairo_fill(cr);
+    });
+  }
+
   // An item that lies wholly where nothing is drawn: it counts as drawn.
   bool shown_nothing() {
     ++report_.drawn;
@@ -483,7 +690,15 @@ class Replayer {
   std::vector<Layer> layers_;
   std::span<const Rect> regions_;
   const FrameReach* reach_ = nullptr;
+  base::WorkPool* pool_ = nullptr;
+  double band_area_ = 0.0;
+  bool in_band_ = false;                   // a replayer of one band, beside others
+  std::atomic<bool> band_failed_ = false;  // a band could not be drawn
+  std::vector<Rect> pieces_;               // what a later cover leaves of the item being drawn, when it covers some
+  // This context's device pixels less the target's: a band's rows start lower on the target.
+  Vec2 offset_;
   std::vector<std::size_t> layer_end_;
+  std::vector<bool> layer_text_;
   int dead_ = 0;    // depth inside a layer whose clip was refused
   int hidden_ = 0;  // depth inside a layer whose clip lies where nothing is drawn
   ReplayReport report_;
@@ -502,16 +717,15 @@ base::Result<ReplayReport> replay(cairo_t* cr, const Scene& scene, double device
 }
 
 base::Result<ReplayReport> replay_to_surface(cairo_surface_t* surface, const Scene& scene, double device_scale,
-                                             const text_render::TextRenderer* text, std::size_t first,
-                                             std::span<const Rect> regions, const FrameReach* reach) {
+                                             const text_render::TextRenderer* text, const ReplayOptions& options) {
   if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     return base::err("cairo surface unusable");
   }
   if (!valid_scale(device_scale)) return base::err("invalid device scale");
   base::Result<ReplayReport> result = base::err("cairo replay did not run");
   {
-    Replayer r(surface, device_scale, text, regions, reach);
-    result = r.run(scene, first);
+    Replayer r(surface, device_scale, text, options);
+    result = r.run(scene, options.first);
   }
   cairo_surface_flush(surface);
   return result;

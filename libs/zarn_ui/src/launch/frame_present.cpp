@@ -13,10 +13,10 @@ bool is_whole(const std::vector<Rect>& regions, int w, int h) {
 }
 
 // Paints the scene onto `surface` inside `regions`, from the item that covers them all when there
-// is one, else over those regions cleared.
+// is one, else over those regions cleared where no opaque item of the scene covers them.
 base::Result<render::ReplayReport> replay_frame(cairo_surface_t* surface, const Scene& scene, double scale,
                                                 const text_render::TextRenderer* text, const std::vector<Rect>& regions,
-                                                const render::FrameReach& reach) {
+                                                render::ReplayOptions options) {
   const int w = cairo_image_surface_get_width(surface);
   const int h = cairo_image_surface_get_height(surface);
   const bool whole = is_whole(regions, w, h);
@@ -26,15 +26,27 @@ base::Result<render::ReplayReport> replay_frame(cairo_surface_t* surface, const 
   }
   const std::optional<std::size_t> cover = render::covering_item(scene, scale, area);
   if (!cover) {
-    cairo_t* cr = cairo_create(surface);
-    for (const Rect& r : regions) cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    std::vector<Rect> bare = regions;
+    for (const render::FrameReach::Cover& c :
+         options.reach ? options.reach->covers : std::vector<render::FrameReach::Cover>{}) {
+      std::vector<Rect> left;
+      for (const Rect& r : bare) {
+        for (const Rect& piece : render::subtract(r, c.pixels)) left.push_back(piece);
+      }
+      bare = std::move(left);
+    }
+    if (!bare.empty()) {
+      cairo_t* cr = cairo_create(surface);
+      for (const Rect& r : bare) cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
+      cairo_clip(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+    }
   }
-  return render::replay_to_surface(surface, scene, scale, text, cover.value_or(0),
-                                   whole ? std::span<const Rect>{} : std::span<const Rect>(regions), &reach);
+  options.first = cover.value_or(0);
+  if (!whole) options.regions = regions;
+  return render::replay_to_surface(surface, scene, scale, text, options);
 }
 
 }  // namespace
@@ -96,13 +108,13 @@ base::Result<render::ReplayReport> FramePainter::paint_into(SDL_Surface* target,
     FrameSurface view(cairo_image_surface_create_for_data(static_cast<unsigned char*>(target->pixels),
                                                           CAIRO_FORMAT_RGB24, target->w, target->h, target->pitch));
     if (cairo_surface_status(view.get()) != CAIRO_STATUS_SUCCESS) return base::err("cannot draw into the window");
-    report = replay_frame(view.get(), scene, scale, text, regions, reach_);
+    report = replay_frame(view.get(), scene, scale, text, regions, options(w, h));
   } else {
     if (!frame_ || cairo_image_surface_get_width(frame_.get()) != w ||
         cairo_image_surface_get_height(frame_.get()) != h) {
       frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     }
-    report = replay_frame(frame_.get(), scene, scale, text, regions, reach_);
+    report = replay_frame(frame_.get(), scene, scale, text, regions, options(w, h));
     const unsigned char* data = cairo_image_surface_get_data(frame_.get());
     const int stride = cairo_image_surface_get_stride(frame_.get());
     const int bytes = SDL_BYTESPERPIXEL(target->format->format);
@@ -118,6 +130,18 @@ base::Result<render::ReplayReport> FramePainter::paint_into(SDL_Surface* target,
   if (report) held_ = now;
   drawn_ = std::move(regions);
   return report;
+}
+
+render::ReplayOptions FramePainter::options(int width, int height) {
+  render::ReplayOptions o;
+  o.reach = &reach_;
+  o.band_area = band_area_;
+  // The threads come with the first frame large enough to want them.
+  if (band_threads_ > 0 && static_cast<double>(width) * height >= band_area_) {
+    if (!pool_) pool_ = std::make_unique<base::WorkPool>(band_threads_);
+    o.pool = pool_.get();
+  }
+  return o;
 }
 
 base::Result<render::ReplayReport> FramePainter::paint(SDL_Window* window, const Scene& scene, double scale,

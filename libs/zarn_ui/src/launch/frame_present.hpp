@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "base/work_pool.hpp"
 #include "zarn_ui/render.hpp"
 #include "zarn_ui/repaint.hpp"
 #include "zarn_ui/scene.hpp"
@@ -39,6 +40,12 @@ using SdlSurface = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 // (see `changed_regions`), so long as the target still holds that frame.
 class FramePainter {
  public:
+  // Large opaque images (the map) are drawn in bands on `band_threads` threads besides the
+  // window's, once an image covers `band_area` pixels (see `ReplayOptions`).
+  explicit FramePainter(std::size_t band_threads = base::WorkPool::threads_for_cores(3),
+                        double band_area = render::ReplayOptions{}.band_area)
+      : band_threads_(band_threads), band_area_(band_area) {}
+
   // Draws `scene` into the window's surface and shows it.
   base::Result<render::ReplayReport> paint(SDL_Window* window, const Scene& scene, double scale,
                                            const text_render::TextRenderer* text, const Scene* previous = nullptr);
@@ -66,6 +73,11 @@ class FramePainter {
     bool operator==(const Target&) const = default;
   };
 
+  render::ReplayOptions options(int width, int height);
+
+  std::size_t band_threads_;
+  double band_area_;
+  std::unique_ptr<base::WorkPool> pool_;
   FrameSurface frame_;  // only where the target's pixels are in another format
   bool direct_ = false;
   std::optional<Target> held_;  // what the target holds is the last frame, drawn without a fault

@@ -388,7 +388,9 @@ TEST(Replay, StartsAtTheItemGiven) {
   s.fill(Rect{0, 0, 64, 64}, testing::red());
   s.fill(Rect{0, 0, 32, 64}, testing::blue());
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
-  ASSERT_TRUE(render::replay_to_surface(target, s, 1.0, nullptr, 1).is_ok());
+  render::ReplayOptions from_second;
+  from_second.first = 1;
+  ASSERT_TRUE(render::replay_to_surface(target, s, 1.0, nullptr, from_second).is_ok());
   const testing::Frame f{64, 64, offscreen::surface_rgba8(target)};
   cairo_surface_destroy(target);
   expect_probes(f, {{10, 10, kBlue}, {50, 10, kClear}});

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -241,20 +242,26 @@ TEST(ChangedRegions, AWindowRedrawnOnlyThereHoldsEveryFrameOfAWalk) {
   }
 }
 
-// Drawn only where it changed, with nothing painted that a later item covers, every frame of a
-// long walk holds the pixels of the same frame replayed whole onto a cleared window, within
-// Cairo's rounding under a clip: at scales 1 and 2, into either kind of window surface.
+// Drawn only where it changed, with nothing painted that a later item covers, and its large
+// images in bands side by side or not, every frame of a long walk holds the pixels of the same
+// frame replayed whole onto a cleared window, within Cairo's rounding under a clip: at scales 1
+// and 2, into either kind of window surface.
 TEST(FramePainter, AFrameDrawnWhereItChangedHoldsThePixelsOfTheWholeFrame) {
   const auto text = text_render::TextRenderer::create();
-  for (double scale : {1.0, 2.0}) {
-    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-      SCOPED_TRACE(std::string("scale ") + std::to_string(scale) + " " + SDL_GetPixelFormatName(format));
+  for (const auto& [scale, format, band_threads] : {std::tuple{1.0, SDL_PIXELFORMAT_RGB888, 0},
+                                                    std::tuple{1.0, SDL_PIXELFORMAT_ARGB8888, 2},
+                                                    std::tuple{2.0, SDL_PIXELFORMAT_RGB888, 3},
+                                                    std::tuple{2.0, SDL_PIXELFORMAT_ARGB8888, 0}}) {
+    {
+      SCOPED_TRACE(std::string("scale ") + std::to_string(scale) + " " + SDL_GetPixelFormatName(format) + " bands " +
+                   std::to_string(band_threads));
       const int w = static_cast<int>(FrameWalk::kW * scale), h = static_cast<int>(FrameWalk::kH * scale);
       SdlSurface window(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
       SdlSurface whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
       ASSERT_TRUE(window && whole);
       FrameWalk walk(7);
-      FramePainter painter;
+      // Every image worth a band here, where the window is small.
+      FramePainter painter(band_threads, 1000.0);
       Scene previous;
       int partial = 0;
       for (int n = 0; n < 300; ++n) {
