@@ -78,8 +78,8 @@ void MapLayers::release_picture() {
   picture_ = {};
   spare_ = {};
   filled_ = {};
-  map_ = {};
-  traffic_.clear();
+  map_.reset();
+  traffic_.reset();
   job_.forget();
   pending_.reset();
   scaled_ = false;
@@ -121,8 +121,7 @@ void MapLayers::paint_city(Scene& scene, const Affine& transform, const Rect& bo
 }
 
 std::optional<Point> MapLayers::corner(const View& v) const {
-  if (picture_.empty() || !(v.key == key_) || !(v.map == map_)) return std::nullopt;
-  if (v.traffic && !(*v.traffic == traffic_)) return std::nullopt;
+  if (picture_.empty() || !(v.key == key_) || !same_city(v)) return std::nullopt;
   const double s = v.key.device_scale;
   const double x = s * (v.transform.e + world_origin_.x - (v.camera.world_x - v.camera.screen_x));
   const double y = s * (v.transform.f + world_origin_.y - (v.camera.world_y - v.camera.screen_y));
@@ -148,13 +147,25 @@ bool MapLayers::prepare(const View& v) {
   return fill(v, intersect(grown(filled_, view, kLookahead * v.key.device_scale), whole));
 }
 
+bool MapLayers::same_city(const View& v) const {
+  if (!map_ || !(v.map == *map_)) return false;
+  return !v.traffic || (traffic_ && *v.traffic == *traffic_);
+}
+
 Scene MapLayers::picture_scene(const View& v, Point corner, double width, double height,
                                const std::vector<Rect>& fresh) const {
+  return city_scene(v.camera, v.transform, v.key.device_scale, v.map, v.traffic, v.palette, corner, width, height,
+                    fresh);
+}
+
+Scene MapLayers::city_scene(const Camera& camera, const Affine& transform, double device_scale, const VectorMap& map,
+                            const std::vector<TrafficSegment>* traffic, const MapPalette& palette, Point corner,
+                            double width, double height, const std::vector<Rect>& fresh) {
   // The picture's corner in the transform's space; its own camera draws the city from there.
-  const double s = v.key.device_scale;
-  Camera own = v.camera;
-  own.screen_x = v.camera.screen_x - (corner.x / s - v.transform.e);
-  own.screen_y = v.camera.screen_y - (corner.y / s - v.transform.f);
+  const double s = device_scale;
+  Camera own = camera;
+  own.screen_x = camera.screen_x - (corner.x / s - transform.e);
+  own.screen_y = camera.screen_y - (corner.y / s - transform.f);
   Scene layers;
   // Only the fresh parts are drawn: what cannot reach them stays out of the scene.
   std::optional<Rect> reach;
@@ -164,7 +175,7 @@ Scene MapLayers::picture_scene(const View& v, Point corner, double width, double
                          std::max(reach->y1, l.y1)}
                   : l;
   }
-  paint_direct(layers, Affine::identity(), {0.0, 0.0, width / s, height / s}, own, v.map, v.traffic, v.palette, reach);
+  paint_direct(layers, Affine::identity(), {0.0, 0.0, width / s, height / s}, own, map, traffic, palette, reach);
   return layers;
 }
 
@@ -205,11 +216,12 @@ std::optional<MapLayers::Placement> MapLayers::place(const View& v) {
 void MapLayers::keep_view(const View& v, double left, double top) {
   const double s = v.key.device_scale;
   key_ = v.key;
-  if (!(map_ == v.map)) map_ = v.map;
+  if (!map_ || !(*map_ == v.map)) map_ = std::make_shared<const VectorMap>(v.map);
   if (v.traffic) {
-    if (!(traffic_ == *v.traffic)) traffic_ = *v.traffic;
+    if (!traffic_ || !(*traffic_ == *v.traffic))
+      traffic_ = std::make_shared<const std::vector<TrafficSegment>>(*v.traffic);
   } else {
-    traffic_.clear();
+    traffic_.reset();
   }
   world_origin_ = {left / s - v.transform.e + (v.camera.world_x - v.camera.screen_x),
                    top / s - v.transform.f + (v.camera.world_y - v.camera.screen_y)};
@@ -260,8 +272,8 @@ bool MapLayers::shows_other_zoom(const View& v) const {
   if (std::abs(v.key.zoom - key_.zoom) > kMaxScaledZoomStep) return false;
   Key same = v.key;
   same.zoom = key_.zoom;
-  if (!(same == key_) || !(v.map == map_)) return false;
-  return !v.traffic || *v.traffic == traffic_;
+  if (!(same == key_)) return false;
+  return same_city(v);
 }
 
 void MapLayers::paint_scaled(Scene& scene, const View& v) {
@@ -288,9 +300,16 @@ void MapLayers::start_background_picture(const View& v) {
   const std::optional<Placement> p = place(v);
   if (!p) return;
   const double s = v.key.device_scale;
-  job_.start(pool(), picture_scene(v, {p->left, p->top}, p->width, p->height, {p->need}),
-             static_cast<std::uint32_t>(p->width), static_cast<std::uint32_t>(p->height), s, p->need,
-             std::move(spare_));
+  // The city's scene is made with the picture, off the window's thread, from the city this
+  // picture shows (the view's, as `shows_other_zoom` and `moves_past` found).
+  job_.start(
+      pool(),
+      [camera = v.camera, transform = v.transform, s, map = map_, traffic = v.traffic ? traffic_ : nullptr,
+       palette = v.palette, place = *p] {
+        return city_scene(camera, transform, s, *map, traffic.get(), palette, {place.left, place.top}, place.width,
+                          place.height, {place.need});
+      },
+      static_cast<std::uint32_t>(p->width), static_cast<std::uint32_t>(p->height), s, p->need, std::move(spare_));
   pending_ = Pending{v.key,
                      {p->left / s - v.transform.e + (v.camera.world_x - v.camera.screen_x),
                       p->top / s - v.transform.f + (v.camera.world_y - v.camera.screen_y)},
@@ -306,7 +325,7 @@ void MapLayers::take_background_picture(const View& v) {
   // then makes its own.
   Key same = v.key;
   same.zoom = done.key.zoom;
-  if (made->empty() || !(same == done.key) || !(v.map == map_) || (v.traffic && !(*v.traffic == traffic_))) return;
+  if (made->empty() || !(same == done.key) || !same_city(v)) return;
   replace_picture(std::move(*made));
   filled_ = done.filled;
   key_ = done.key;

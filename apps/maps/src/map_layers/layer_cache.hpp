@@ -122,6 +122,10 @@ class MapLayers {
   // top-left lands at `corner` on the target.
   // Only what reaches `fresh` (the picture's pixels to be drawn) is in it.
   Scene picture_scene(const View& v, Point corner, double width, double height, const std::vector<Rect>& fresh) const;
+  // The same from values alone, so that a job off the window's thread can make it.
+  static Scene city_scene(const Camera& camera, const Affine& transform, double device_scale, const VectorMap& map,
+                          const std::vector<TrafficSegment>* traffic, const MapPalette& palette, Point corner,
+                          double width, double height, const std::vector<Rect>& fresh);
 
   bool caching_ = true;
   bool background_ = true;
@@ -147,8 +151,10 @@ class MapLayers {
   void replace_picture(zarn_ui::Image made) { spare_ = std::exchange(picture_, std::move(made)); }
   Rect filled_;
   Key key_;
-  VectorMap map_;
-  std::vector<TrafficSegment> traffic_;
+  // Held shared, never changed in place: a picture being made off the window's thread reads them.
+  std::shared_ptr<const VectorMap> map_;
+  std::shared_ptr<const std::vector<TrafficSegment>> traffic_;
+  bool same_city(const View& v) const;
   // World position (logical pixels at the key's zoom) of the picture's top-left corner.
   Point world_origin_;
 };

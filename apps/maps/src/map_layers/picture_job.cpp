@@ -7,27 +7,27 @@
 
 namespace maps {
 
-void PictureJob::start(base::WorkPool& pool, Scene scene, std::uint32_t width, std::uint32_t height,
-                       double device_scale, const Rect& fresh, zarn_ui::Image spare) {
+void PictureJob::start(base::WorkPool& pool, std::function<Scene()> make_scene, std::uint32_t width,
+                       std::uint32_t height, double device_scale, const Rect& fresh, zarn_ui::Image spare) {
   auto slot = std::make_shared<Slot>();
   slot_ = slot;
-  pool.post(
-      [&pool, slot, scene = std::move(scene), width, height, device_scale, fresh, spare = std::move(spare)]() mutable {
-        const Rect parts[] = {fresh};
-        zarn_ui::Image image;
-        try {
-          image = zarn_ui::render::render_opaque_in_bands(pool, {}, 0, 0, parts, scene, width, height, device_scale,
-                                                          std::move(spare));
-        } catch (...) {
-          image = {};  // an empty picture: the window draws it itself
-        }
-        {
-          std::lock_guard lock(slot->mutex);
-          slot->image = std::move(image);
-          slot->done = true;
-        }
-        slot->done_cv.notify_all();
-      });
+  pool.post([&pool, slot, make_scene = std::move(make_scene), width, height, device_scale, fresh,
+             spare = std::move(spare)]() mutable {
+    const Rect parts[] = {fresh};
+    zarn_ui::Image image;
+    try {
+      image = zarn_ui::render::render_opaque_in_bands(pool, {}, 0, 0, parts, make_scene(), width, height, device_scale,
+                                                      std::move(spare));
+    } catch (...) {
+      image = {};  // an empty picture: the window draws it itself
+    }
+    {
+      std::lock_guard lock(slot->mutex);
+      slot->image = std::move(image);
+      slot->done = true;
+    }
+    slot->done_cv.notify_all();
+  });
 }
 
 std::optional<zarn_ui::Image> PictureJob::take() {

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,11 +17,12 @@ namespace maps {
 
 class PictureJob {
  public:
-  // Starts drawing `scene` into a new opaque picture of width x height device pixels, only
-  // inside `fresh` (its pixels); in the pixels of `spare` when that is a picture no longer held
-  // elsewhere. A job already running goes on; its picture is not taken.
-  void start(base::WorkPool& pool, Scene scene, std::uint32_t width, std::uint32_t height, double device_scale,
-             const Rect& fresh, zarn_ui::Image spare = {});
+  // Starts drawing the scene `make_scene` makes (on the pool, not on the caller's thread) into
+  // a new opaque picture of width x height device pixels, only inside `fresh` (its pixels); in
+  // the pixels of `spare` when that is a picture no longer held elsewhere. A job already running
+  // goes on; its picture is not taken.
+  void start(base::WorkPool& pool, std::function<Scene()> make_scene, std::uint32_t width, std::uint32_t height,
+             double device_scale, const Rect& fresh, zarn_ui::Image spare = {});
   // The picture once it is done (empty when it could not be made), taken once; nothing while it
   // is being drawn or when none was started.
   std::optional<zarn_ui::Image> take();
