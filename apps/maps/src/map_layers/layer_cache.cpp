@@ -103,7 +103,7 @@ void MapLayers::paint_city(Scene& scene, const Affine& transform, const Rect& bo
   scaled_ = false;
   if (caching_ && is_translation(transform)) {
     take_background_picture(v);
-    if (background_ && (shows_other_zoom(v) || moves_past(v))) {
+    if (background_ && (shows_other_zoom(v) || moves_past(v) || moves_by_a_fraction(v))) {
       paint_scaled(scene, v);
       start_background_picture(v);
       return;
@@ -120,16 +120,25 @@ void MapLayers::paint_city(Scene& scene, const Affine& transform, const Rect& bo
   scene.draw_image(picture_, brush, bounds, transform);
 }
 
-std::optional<Point> MapLayers::corner(const View& v) const {
+std::optional<Point> MapLayers::offset(const View& v) const {
   if (picture_.empty() || !(v.key == key_) || !same_city(v)) return std::nullopt;
   const double s = v.key.device_scale;
-  const double x = s * (v.transform.e + world_origin_.x - (v.camera.world_x - v.camera.screen_x));
-  const double y = s * (v.transform.f + world_origin_.y - (v.camera.world_y - v.camera.screen_y));
-  const double rx = std::round(x);
-  const double ry = std::round(y);
-  if (!(std::abs(x - rx) <= kPixelSnap && std::abs(y - ry) <= kPixelSnap)) return std::nullopt;
+  const Point at{s * (v.transform.e + world_origin_.x - (v.camera.world_x - v.camera.screen_x)),
+                 s * (v.transform.f + world_origin_.y - (v.camera.world_y - v.camera.screen_y))};
+  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return std::nullopt;
+  return at;
+}
+
+std::optional<Point> MapLayers::corner(const View& v) const {
+  const std::optional<Point> at = offset(v);
+  if (!at) return std::nullopt;
+  const double rx = std::round(at->x);
+  const double ry = std::round(at->y);
+  if (!(std::abs(at->x - rx) <= kPixelSnap && std::abs(at->y - ry) <= kPixelSnap)) return std::nullopt;
   return Point{rx, ry};
 }
+
+bool MapLayers::moves_by_a_fraction(const View& v) const { return offset(v) && !corner(v); }
 
 Rect MapLayers::view_pixels(const View& v) {
   const double s = v.key.device_scale;

@@ -6,9 +6,9 @@
 // directly does), a move towards an unfilled part fills a band there with some room to spare,
 // and a move past the picture starts one around the view that keeps the pixels the two share.
 // A change of zoom, size, device scale, colours, city or traffic, or a move by a fraction of a
-// device pixel, starts a new picture. A new zoom alone, or a move past the picture, is made off
-// the window's thread: until it is done the picture at hand is shown scaled or moved, over land
-// where it does not reach. Pictures are drawn in bands on a small pool of
+// device pixel, starts a new picture. A new zoom alone, a move past the picture or by a fraction
+// of a device pixel is made off the window's thread: until it is done the picture at hand is
+// shown scaled or moved, over land where it does not reach. Pictures are drawn in bands on a small pool of
 // threads.
 
 #include <cstdint>
@@ -94,6 +94,11 @@ class MapLayers {
   // Where the picture's top-left pixel lands on the target in this view, when the picture shows
   // what this view needs (same key and content) at a whole-pixel shift.
   std::optional<Point> corner(const View& v) const;
+  // The same before it is taken to whole pixels, when the picture shows this view's city.
+  std::optional<Point> offset(const View& v) const;
+  // The picture shows this view, but a fraction of a device pixel off (a zoom about the pointer
+  // brought the centre back to a zoom the picture has).
+  bool moves_by_a_fraction(const View& v) const;
   // The view on the target, in device pixels, out to whole pixels.
   static Rect view_pixels(const View& v);
   // Brings the picture to where it holds the view; false when no picture can serve it.

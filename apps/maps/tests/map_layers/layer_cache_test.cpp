@@ -254,26 +254,34 @@ TEST(LayerCache, ZoomShowsThePictureScaledUntilTheNewOneIsMade) {
   }
 }
 
-// A move past the picture shows it moved, over land where it ends, while the picture around the
+// A move past the picture, or by a fraction of a device pixel, shows it moved (over land where
+// it ends, which a new picture's edge is for a fraction of a pixel too) while the picture of the
 // new view is made off the thread.
 TEST(LayerCache, MovePastThePictureShowsItMovedUntilTheNewOneIsMade) {
-  Twins twins(800, 600, true);
-  const Theme theme = Theme::light();
-  (void)frame(*twins.cached, theme, 1.0);
-  const zarn_ui::Image first = twins.cached->map_layers.picture();
-  twins.both([](MapsApp& app) { pan_map(app.session(), 300, 0); });
-  const Scene now = layers(*twins.cached, theme, 1.0);
-  const auto images = items_of<scene::DrawImage>(now);
-  ASSERT_EQ(images.size(), 1u);
-  EXPECT_EQ(images[0].image, first);
-  EXPECT_EQ(images[0].brush_transform.a, 1.0);
-  EXPECT_EQ(items_of<scene::Fill>(now).front().color, map_palette(theme).land);
-  EXPECT_EQ(twins.cached->map_layers.scrolls(), 0u);
-  EXPECT_TRUE(twins.cached->map_layers.picture_pending());
-  twins.cached->map_layers.wait_for_picture();
-  const Pixels sharp = frame(*twins.cached, theme, 1.0);
-  EXPECT_FALSE(twins.cached->map_layers.picture() == first);
-  EXPECT_EQ(compare(sharp, frame(*twins.direct, theme, 1.0)).pixels, 0u);
+  struct Case {
+    const char* what;
+    double dx;
+  };
+  for (const Case& c : {Case{"past the picture", 300}, Case{"a fraction of a pixel", 0.4}}) {
+    Twins twins(800, 600, true);
+    const Theme theme = Theme::light();
+    (void)frame(*twins.cached, theme, 1.0);
+    const zarn_ui::Image first = twins.cached->map_layers.picture();
+    twins.both([&](MapsApp& app) { pan_map(app.session(), c.dx, 0); });
+    const Scene now = layers(*twins.cached, theme, 1.0);
+    const auto images = items_of<scene::DrawImage>(now);
+    ASSERT_EQ(images.size(), 1u) << c.what;
+    EXPECT_EQ(images[0].image, first) << c.what;
+    EXPECT_EQ(images[0].brush_transform.a, 1.0) << c.what;
+    EXPECT_EQ(items_of<scene::Fill>(now).front().color, map_palette(theme).land) << c.what;
+    EXPECT_EQ(twins.cached->map_layers.scrolls(), 0u) << c.what;
+    EXPECT_EQ(twins.cached->map_layers.rebuilds(), 1u) << c.what;
+    EXPECT_TRUE(twins.cached->map_layers.picture_pending()) << c.what;
+    twins.cached->map_layers.wait_for_picture();
+    const Pixels sharp = frame(*twins.cached, theme, 1.0);
+    EXPECT_FALSE(twins.cached->map_layers.picture() == first) << c.what;
+    EXPECT_EQ(compare(sharp, frame(*twins.direct, theme, 1.0)).pixels, 0u) << c.what;
+  }
 }
 
 // A picture made off the thread for a city that changed meanwhile is not taken.
