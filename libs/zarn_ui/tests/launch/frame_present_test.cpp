@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <tuple>
 #include <string>
 #include <vector>
 
@@ -248,34 +247,35 @@ TEST(ChangedRegions, AWindowRedrawnOnlyThereHoldsEveryFrameOfAWalk) {
 // and 2, into either kind of window surface.
 TEST(FramePainter, AFrameDrawnWhereItChangedHoldsThePixelsOfTheWholeFrame) {
   const auto text = text_render::TextRenderer::create();
-  for (const auto& [scale, format, band_threads] : {std::tuple{1.0, SDL_PIXELFORMAT_RGB888, 0},
-                                                    std::tuple{1.0, SDL_PIXELFORMAT_ARGB8888, 2},
-                                                    std::tuple{2.0, SDL_PIXELFORMAT_RGB888, 3},
-                                                    std::tuple{2.0, SDL_PIXELFORMAT_ARGB8888, 0}}) {
-    {
-      SCOPED_TRACE(std::string("scale ") + std::to_string(scale) + " " + SDL_GetPixelFormatName(format) + " bands " +
-                   std::to_string(band_threads));
-      const int w = static_cast<int>(FrameWalk::kW * scale), h = static_cast<int>(FrameWalk::kH * scale);
-      SdlSurface window(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
-      SdlSurface whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
-      ASSERT_TRUE(window && whole);
-      FrameWalk walk(7);
-      // Every image worth a band here, where the window is small.
-      FramePainter painter(band_threads, 1000.0);
-      Scene previous;
-      int partial = 0;
-      for (int n = 0; n < 300; ++n) {
-        const Scene scene = walk.next();
-        ASSERT_TRUE(painter.paint_into(window.get(), scene, scale, &text, n ? &previous : nullptr).is_ok());
-        if (painter.drawn() != std::vector<Rect>{{0, 0, 1.0 * w, 1.0 * h}}) ++partial;
-        replay_plain(whole.get(), scene, scale, text);
-        const Difference d = difference(window.get(), whole.get());
-        ASSERT_LE(d.largest, kCairoRounding) << "frame " << n;
-        ASSERT_LE(d.pixels, w * h / 100) << "frame " << n;
-        previous = scene;
-      }
-      EXPECT_GT(partial, 100);
+  struct Case {
+    double scale;
+    Uint32 format;
+    std::size_t band_threads;
+  };
+  for (const Case& c : {Case{1.0, SDL_PIXELFORMAT_RGB888, 0}, Case{1.0, SDL_PIXELFORMAT_ARGB8888, 2},
+                        Case{2.0, SDL_PIXELFORMAT_RGB888, 3}, Case{2.0, SDL_PIXELFORMAT_ARGB8888, 0}}) {
+    SCOPED_TRACE(std::string("scale ") + std::to_string(c.scale) + " " + SDL_GetPixelFormatName(c.format) + " bands " +
+                 std::to_string(c.band_threads));
+    const int w = static_cast<int>(FrameWalk::kW * c.scale), h = static_cast<int>(FrameWalk::kH * c.scale);
+    SdlSurface window(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, c.format));
+    SdlSurface whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, c.format));
+    ASSERT_TRUE(window && whole);
+    FrameWalk walk(7);
+    // Every image worth a band here, where the window is small.
+    FramePainter painter(c.band_threads, 1000.0);
+    Scene previous;
+    int partial = 0;
+    for (int n = 0; n < 300; ++n) {
+      const Scene scene = walk.next();
+      ASSERT_TRUE(painter.paint_into(window.get(), scene, c.scale, &text, n ? &previous : nullptr).is_ok());
+      if (painter.drawn() != std::vector<Rect>{{0, 0, 1.0 * w, 1.0 * h}}) ++partial;
+      replay_plain(whole.get(), scene, c.scale, text);
+      const Difference d = difference(window.get(), whole.get());
+      ASSERT_LE(d.largest, kCairoRounding) << "frame " << n;
+      ASSERT_LE(d.pixels, w * h / 100) << "frame " << n;
+      previous = scene;
     }
+    EXPECT_GT(partial, 100);
   }
 }
 
