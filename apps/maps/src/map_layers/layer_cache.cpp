@@ -54,19 +54,6 @@ Rect grown(const Rect& have, const Rect& need, double room) {
   return r;
 }
 
-// The parts of `whole` outside `hole`, which it holds, as up to four bands.
-std::vector<Rect> outside(const Rect& whole, const Rect& hole) {
-  std::vector<Rect> out;
-  const auto add = [&](Rect r) {
-    if (!is_empty(r)) out.push_back(r);
-  };
-  add({whole.x0, whole.y0, whole.x1, hole.y0});
-  add({whole.x0, hole.y1, whole.x1, whole.y1});
-  add({whole.x0, hole.y0, hole.x0, hole.y1});
-  add({hole.x1, hole.y0, whole.x1, hole.y1});
-  return out;
-}
-
 }  // namespace
 
 void MapLayers::set_caching(bool on) {
@@ -193,7 +180,7 @@ bool MapLayers::fill(const View& v, const Rect& want) {
   if (!at) return false;
   const double w = picture_.width();
   const double h = picture_.height();
-  const std::vector<Rect> fresh = outside(want, filled_);
+  const std::vector<Rect> fresh = zarn_ui::render::subtract(want, filled_);
   zarn_ui::Image picture = zarn_ui::render::render_opaque_in_bands(
       pool(), picture_, 0, 0, fresh, picture_scene(v, *at, w, h, fresh), picture_.width(), picture_.height(),
       v.key.device_scale, std::move(spare_));
@@ -252,7 +239,7 @@ bool MapLayers::start_picture(const View& v, std::optional<Point> old_corner) {
   }
   const bool keeps = !is_empty(kept);
   const Rect want = keeps ? intersect(grown(kept, p->need, kLookahead * s), whole) : p->need;
-  const std::vector<Rect> fresh = keeps ? outside(want, kept) : std::vector<Rect>{want};
+  const std::vector<Rect> fresh = keeps ? zarn_ui::render::subtract(want, kept) : std::vector<Rect>{want};
   const auto w = static_cast<std::uint32_t>(p->width);
   const auto h = static_cast<std::uint32_t>(p->height);
   zarn_ui::Image picture = zarn_ui::render::render_opaque_in_bands(

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "zarn_ui/geometry.hpp"
@@ -49,5 +50,7 @@ Rect opaque_pixels(const scene::Item& item, double device_scale, const Rect& tar
 
 // `whole` without `hole`, as up to four rectangles that do not overlap.
 std::vector<Rect> subtract(const Rect& whole, const Rect& hole);
+// The same for each of `parts` (rectangles that do not overlap).
+std::vector<Rect> subtract(std::span<const Rect> parts, const Rect& hole);
 
 }  // namespace zarn_ui::render

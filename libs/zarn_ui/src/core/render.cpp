@@ -201,11 +201,7 @@ class Replayer {
       const Rect p = c->pixels.translate(offset_);
       if (!(p.x0 < r.x1 && r.x0 < p.x1 && p.y0 < r.y1 && r.y0 < p.y1)) continue;
       covered = true;
-      std::vector<Rect> next;
-      for (const Rect& piece : left) {
-        for (const Rect& rest : subtract(piece, p)) next.push_back(rest);
-      }
-      left = std::move(next);
+      left = subtract(left, p);
     }
     if (!covered) return draw_it();
     if (left.empty()) {

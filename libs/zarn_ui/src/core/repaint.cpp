@@ -236,6 +236,14 @@ std::vector<Rect> subtract(const Rect& whole, const Rect& hole) {
   return out;
 }
 
+std::vector<Rect> subtract(std::span<const Rect> parts, const Rect& hole) {
+  std::vector<Rect> out;
+  for (const Rect& part : parts) {
+    for (const Rect& piece : subtract(part, hole)) out.push_back(piece);
+  }
+  return out;
+}
+
 std::vector<Rect> changed_regions(const Scene& previous, const FrameReach& previous_reach, const Scene& current,
                                   const FrameReach& current_reach) {
   const Rect target{0.0, 0.0, static_cast<double>(current_reach.width), static_cast<double>(current_reach.height)};
@@ -252,12 +260,7 @@ std::vector<Rect> changed_regions(const Scene& previous, const FrameReach& previ
       return p.pixels == c.pixels && previous.items()[p.item] == item &&
              same_over(previous, previous_reach, p.item, current, current_reach, c.item, c.pixels);
     });
-    if (!kept) continue;
-    std::vector<Rect> next;
-    for (const Rect& r : left) {
-      for (const Rect& piece : subtract(r, c.pixels)) next.push_back(piece);
-    }
-    left = std::move(next);
+    if (kept) left = subtract(left, c.pixels);
   }
   return left;
 }

@@ -29,11 +29,7 @@ base::Result<render::ReplayReport> replay_frame(cairo_surface_t* surface, const 
     std::vector<Rect> bare = regions;
     for (const render::FrameReach::Cover& c :
          options.reach ? options.reach->covers : std::vector<render::FrameReach::Cover>{}) {
-      std::vector<Rect> left;
-      for (const Rect& r : bare) {
-        for (const Rect& piece : render::subtract(r, c.pixels)) left.push_back(piece);
-      }
-      bare = std::move(left);
+      bare = render::subtract(bare, c.pixels);
     }
     if (!bare.empty()) {
       cairo_t* cr = cairo_create(surface);
