@@ -27,9 +27,8 @@ base::Result<render::ReplayReport> replay_frame(cairo_surface_t* surface, const 
   const std::optional<std::size_t> cover = render::covering_item(scene, scale, area);
   if (!cover) {
     std::vector<Rect> bare = regions;
-    for (const render::FrameReach::Cover& c :
-         options.reach ? options.reach->covers : std::vector<render::FrameReach::Cover>{}) {
-      bare = render::subtract(bare, c.pixels);
+    if (options.reach != nullptr) {
+      for (const render::FrameReach::Cover& c : options.reach->covers) bare = render::subtract(bare, c.pixels);
     }
     if (!bare.empty()) {
       cairo_t* cr = cairo_create(surface);
