@@ -1,10 +1,9 @@
 // One whole frame of the app as the window loop runs it (tick, layout, paint, and the frame
 // painted into a surface of the window's own pixel format, as on X11), and the start-up to the
-// first painted frame. The traffic frames while the map is dragged come in
-// pairs: from the city's kept picture and, as the baseline, with the layers drawn directly; a
-// third figure is a frame that has to make a new picture. A frame with 10,000 stored places sits
-// beside one with 8 (the tick reads the document only when it moved), and the tick's read of an
-// unmoved document beside a full read of it.
+// first painted frame. Drags over raster tiles sit beside the same frames drawn whole. The traffic frames while the map
+// is dragged come in pairs: from the city's kept picture and, as the baseline, with the layers drawn directly; a third
+// figure is a frame that has to make a new picture. A frame with 10,000 stored places sits beside one with 8 (the tick
+// reads the document only when it moved), and the tick's read of an unmoved document beside a full read of it.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +18,8 @@
 #include "app/tick_steps.hpp"
 #include "doc/readers.hpp"
 #include "frame_present.hpp"
+#include "geo/screen_view.hpp"
+#include "tiles/tile_geometry.hpp"
 #include "transitions/commit.hpp"
 #include "transitions/view.hpp"
 #include "zarn_ui/layout.hpp"
@@ -116,8 +117,8 @@ std::unique_ptr<maps::MapsApp> app_with_places(FrameRig& rig, int places, double
   return app;
 }
 
-void run_places_frames(benchmark::State& bs, int places, double radius) {
-  FrameRig rig(1280, 800, 1.0);
+void run_places_frames(benchmark::State& bs, int places, double radius, int w = 1280, int h = 800, double scale = 1.0) {
+  FrameRig rig(w, h, scale);
   rig.partial = false;  // the same frame again: drawn whole each time
   auto app = app_with_places(rig, places, radius);
   for (auto _ : bs) rig.frame(*app);
@@ -129,6 +130,48 @@ void run_places_frames(benchmark::State& bs, int places, double radius) {
 void BM_PlacesFrame_8_1280x800(benchmark::State& s) { run_places_frames(s, 8, 0.01); }
 void BM_PlacesFrame_10000OverTheRegion_1280x800(benchmark::State& s) { run_places_frames(s, 10000, 2.0); }
 void BM_PlacesFrame_10000AroundTheCentre_1280x800(benchmark::State& s) { run_places_frames(s, 10000, 0.25); }
+void BM_PlacesFrame_8_3840x2160(benchmark::State& s) { run_places_frames(s, 8, 0.01, 1920, 1080, 2.0); }
+void BM_PlacesFrame_10000AroundTheCentre_3840x2160(benchmark::State& s) {
+  run_places_frames(s, 10000, 0.25, 1920, 1080, 2.0);
+}
+
+// The live map over raster tiles, every tile of the view and of a wide ring around it loaded,
+// dragged 6 px a frame to and fro within them; each frame drawn where it changed, or whole.
+void run_tile_drag(benchmark::State& bs, int w, int h, double scale, bool partial) {
+  auto app = maps::new_empty_app();
+  FrameRig rig(w, h, scale);
+  rig.partial = partial;
+  rig.frame(*app);  // lays the map out: its bounds are known from here on
+  const zarn_ui::Rect b = app->bounds_rect;
+  const zarn_ui::Point c = maps::map_viewport_center(b);
+  std::uint8_t seed = 0;
+  for (const maps::VisibleTile& t :
+       maps::visible_tiles(b.x0 - 300, b.y0 - 300, b.x1 + 300, b.y1 + 300, app->model.center.lat, app->model.center.lon,
+                           app->model.zoom, c.x, c.y)) {
+    std::vector<std::uint8_t> px(256 * 256 * 4);
+    for (std::size_t p = 0; p < 256 * 256; ++p) {
+      px[4 * p] = static_cast<std::uint8_t>(p * 7 + seed);
+      px[4 * p + 1] = static_cast<std::uint8_t>(p >> 8);
+      px[4 * p + 2] = static_cast<std::uint8_t>(seed * 8);
+      px[4 * p + 3] = 255;
+    }
+    app->backend.tiles.decoded[t.key] = zarn_ui::Image::from_rgba8(256, 256, std::move(px));
+    app->backend.tiles.lru.push_back(t.key);
+    ++seed;
+  }
+  rig.frame(*app);
+  int n = 0;
+  for (auto _ : bs) {
+    maps::pan_map(app->session(), (n / 20) % 2 == 0 ? 6.0 : -6.0, 0.0);
+    ++n;
+    rig.frame(*app);
+  }
+  bs.counters["tiles"] = static_cast<double>(app->backend.tiles.decoded.size());
+}
+void BM_TileDrag_1280x800(benchmark::State& s) { run_tile_drag(s, 1280, 800, 1.0, true); }
+void BM_TileDrag_1280x800_Whole(benchmark::State& s) { run_tile_drag(s, 1280, 800, 1.0, false); }
+void BM_TileDrag_3840x2160(benchmark::State& s) { run_tile_drag(s, 1920, 1080, 2.0, true); }
+void BM_TileDrag_3840x2160_Whole(benchmark::State& s) { run_tile_drag(s, 1920, 1080, 2.0, false); }
 
 // The tick's step that meets the document, on a document that did not move, beside the full read
 // it replaces (the model read from the document and the overlay laid over it).
@@ -304,5 +347,11 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlacesFrame_8_1280x800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlacesFrame_10000OverTheRegion_1280x800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlacesFrame_10000AroundTheCentre_1280x800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlacesFrame_8_3840x2160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlacesFrame_10000AroundTheCentre_3840x2160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileDrag_1280x800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileDrag_1280x800_Whole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileDrag_3840x2160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileDrag_3840x2160_Whole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Hydration_10000Places_Unmoved)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Hydration_10000Places_FullRead)->Unit(benchmark::kMicrosecond);
