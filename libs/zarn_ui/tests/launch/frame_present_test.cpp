@@ -81,9 +81,15 @@ class FrameWalk {
     }
     Scene s;
     if (parts_[0]) s.fill(Rect{0, 0, kW / 2, kH / 2}, Color::rgba(0.9f, 0.9f, 0.85f));
-    if (parts_[1]) {
-      s.draw_image(pictures_[version_[1] % 3], Affine::translate(-8 + version_[1] % 7, -(version_[1] % 3) * 0.5),
-                   Rect{0, 0, kW / 2, kH / 2});
+    if (parts_[1]) {  // the map's picture, moved, or scaled and sampled fast as a wheel zoom shows it
+      const int v = version_[1];
+      const Affine at = Affine::translate(-8 + v % 7, -(v % 3) * 0.5);
+      if (v % 4 == 3) {
+        s.draw_image(pictures_[v % 3], at * Affine::scale(1.27), Rect{0, 0, kW / 2, kH / 2}, {}, 1.0f,
+                     scene::Sampling::Fast);
+      } else {
+        s.draw_image(pictures_[v % 3], at, Rect{0, 0, kW / 2, kH / 2});
+      }
     }
     if (parts_[2]) {  // tiles in a layer, over land, at a fraction of a pixel
       const double dx = 0.25 * (version_[2] % 5);
