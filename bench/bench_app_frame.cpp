@@ -19,6 +19,7 @@
 #include "doc/readers.hpp"
 #include "frame_present.hpp"
 #include "geo/screen_view.hpp"
+#include "tile_image.hpp"
 #include "tiles/tile_geometry.hpp"
 #include "transitions/commit.hpp"
 #include "transitions/view.hpp"
@@ -90,6 +91,16 @@ void run_frames(benchmark::State& bs, std::vector<std::string> flags, int w, int
   for (auto _ : bs) rig.frame(*app);
 }
 
+// Frames of a drag 6 px a frame, 20 frames one way and then as many back, one per iteration.
+void drag_to_and_fro(benchmark::State& bs, maps::MapsApp& app, FrameRig& rig) {
+  int n = 0;
+  for (auto _ : bs) {
+    maps::pan_map(app.session(), (n / 20) % 2 == 0 ? 6.0 : -6.0, 0.0);
+    ++n;
+    rig.frame(app);
+  }
+}
+
 // Stored places within `radius` degrees of the sample city, every seventh saved, as a long-used
 // document holds them.
 std::vector<maps::Place> stored_places(int n, double radius) {
@@ -144,28 +155,15 @@ void run_tile_drag(benchmark::State& bs, int w, int h, double scale, bool partia
   rig.frame(*app);  // lays the map out: its bounds are known from here on
   const zarn_ui::Rect b = app->bounds_rect;
   const zarn_ui::Point c = maps::map_viewport_center(b);
-  std::uint8_t seed = 0;
+  int seed = 0;
   for (const maps::VisibleTile& t :
        maps::visible_tiles(b.x0 - 300, b.y0 - 300, b.x1 + 300, b.y1 + 300, app->model.center.lat, app->model.center.lon,
                            app->model.zoom, c.x, c.y)) {
-    std::vector<std::uint8_t> px(256 * 256 * 4);
-    for (std::size_t p = 0; p < 256 * 256; ++p) {
-      px[4 * p] = static_cast<std::uint8_t>(p * 7 + seed);
-      px[4 * p + 1] = static_cast<std::uint8_t>(p >> 8);
-      px[4 * p + 2] = static_cast<std::uint8_t>(seed * 8);
-      px[4 * p + 3] = 255;
-    }
-    app->backend.tiles.decoded[t.key] = zarn_ui::Image::from_rgba8(256, 256, std::move(px));
+    app->backend.tiles.decoded[t.key] = maps::bench::synthetic_tile_image(seed++);
     app->backend.tiles.lru.push_back(t.key);
-    ++seed;
   }
   rig.frame(*app);
-  int n = 0;
-  for (auto _ : bs) {
-    maps::pan_map(app->session(), (n / 20) % 2 == 0 ? 6.0 : -6.0, 0.0);
-    ++n;
-    rig.frame(*app);
-  }
+  drag_to_and_fro(bs, *app, rig);
   bs.counters["tiles"] = static_cast<double>(app->backend.tiles.decoded.size());
 }
 void BM_TileDrag_1280x800(benchmark::State& s) { run_tile_drag(s, 1280, 800, 1.0, true); }
@@ -279,12 +277,7 @@ void run_pan(benchmark::State& bs, std::vector<std::string> flags, int w, int h,
   FrameRig rig(w, h, scale);
   rig.partial = partial;
   rig.frame(*app);
-  int n = 0;
-  for (auto _ : bs) {
-    maps::pan_map(app->session(), (n / 20) % 2 == 0 ? 6.0 : -6.0, 0.0);
-    ++n;
-    rig.frame(*app);
-  }
+  drag_to_and_fro(bs, *app, rig);
 }
 void BM_Pan_Plain_3840x2160(benchmark::State& s) { run_pan(s, {}, 1920, 1080, 2.0); }
 void BM_Pan_Traffic_3840x2160(benchmark::State& s) { run_pan(s, {"--traffic"}, 1920, 1080, 2.0); }

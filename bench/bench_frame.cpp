@@ -12,6 +12,7 @@
 #include "app/construct.hpp"
 #include "app/maps_app.hpp"
 #include "sample/synthetic_traffic.hpp"
+#include "tile_image.hpp"
 #include "tiles/tile_geometry.hpp"
 #include "zarn_ui/permissions.hpp"
 #include "zarn_ui/presence.hpp"
@@ -34,17 +35,6 @@ struct Surface {
   cairo_surface_t* ptr;
 };
 
-Image tile_image(int seed) {
-  std::vector<std::uint8_t> px(256 * 256 * 4);
-  for (std::size_t p = 0; p < 256 * 256; ++p) {
-    px[4 * p] = static_cast<std::uint8_t>(p * 7 + seed);
-    px[4 * p + 1] = static_cast<std::uint8_t>(p >> 8);
-    px[4 * p + 2] = static_cast<std::uint8_t>(seed * 8);
-    px[4 * p + 3] = 255;
-  }
-  return Image::from_rgba8(256, 256, std::move(px));
-}
-
 std::vector<VisibleTile> view_tiles(const MapsApp& app) {
   const Rect& b = app.bounds_rect;
   const Point c = map_viewport_center(b);
@@ -65,7 +55,7 @@ std::unique_ptr<MapsApp> tile_app(double w, double h) {
   app->bounds_rect = {0, 0, w, h};
   int seed = 0;
   for (const VisibleTile& t : view_tiles(*app)) {
-    app->backend.tiles.decoded[t.key] = tile_image(seed++);
+    app->backend.tiles.decoded[t.key] = maps::bench::synthetic_tile_image(seed++);
     app->backend.tiles.lru.push_back(t.key);
   }
   return app;

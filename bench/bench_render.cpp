@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tile_image.hpp"
 #include "zarn_ui/offscreen.hpp"
 #include "zarn_ui/render.hpp"
 #include "zarn_ui/scene.hpp"
@@ -22,16 +23,7 @@ constexpr int kTexts = 150;
 
 std::vector<Image> make_images() {
   std::vector<Image> out;
-  for (int i = 0; i < kImages; ++i) {
-    std::vector<std::uint8_t> px(256 * 256 * 4);
-    for (std::size_t p = 0; p < 256 * 256; ++p) {
-      px[4 * p] = static_cast<std::uint8_t>(p * 7 + i);
-      px[4 * p + 1] = static_cast<std::uint8_t>(p >> 8);
-      px[4 * p + 2] = static_cast<std::uint8_t>(i * 8);
-      px[4 * p + 3] = 255;
-    }
-    out.push_back(Image::from_rgba8(256, 256, std::move(px)));
-  }
+  for (int i = 0; i < kImages; ++i) out.push_back(maps::bench::synthetic_tile_image(i));
   return out;
 }
 

@@ -397,7 +397,7 @@ class Replayer {
     if (!far) {
       const cairo_matrix_t cm = to_cairo(m);
       cairo_set_matrix(cr_, &cm);
-      emit_user_path(path);
+      emit_path(cr_, path);
       return true;
     }
     cairo_identity_matrix(cr_);
@@ -419,8 +419,6 @@ class Replayer {
     }
     return true;
   }
-
-  void emit_user_path(const BezPath& path) { emit_path(cr_, path); }
 
   bool draw(const scene::Fill& it) {
     if (dead_ > 0) return false;
