@@ -63,13 +63,25 @@ void MapLayers::set_caching(bool on) {
 
 void MapLayers::release_picture() {
   picture_ = {};
-  spare_ = {};
+  spares_ = {};
   filled_ = {};
   map_.reset();
   traffic_.reset();
   job_.forget();
   pending_.reset();
   scaled_ = false;
+}
+
+zarn_ui::Image MapLayers::take_spare(std::uint32_t width, std::uint32_t height) {
+  // The older first: the newer was replaced last, likely in the frame the window still holds.
+  for (zarn_ui::Image* spare : {&spares_[1], &spares_[0]}) {
+    if (spare->empty() || spare->shared()) continue;
+    zarn_ui::Image free = std::exchange(*spare, {});
+    // One of another size (the view was resized) is of no more use.
+    if (free.width() == width && free.height() == height) return free;
+  }
+  ++in_new_memory_;
+  return {};
 }
 
 base::WorkPool& MapLayers::pool() {
@@ -183,7 +195,7 @@ bool MapLayers::fill(const View& v, const Rect& want) {
   const std::vector<Rect> fresh = zarn_ui::render::subtract(want, filled_);
   zarn_ui::Image picture = zarn_ui::render::render_opaque_in_bands(
       pool(), picture_, 0, 0, fresh, picture_scene(v, *at, w, h, fresh), picture_.width(), picture_.height(),
-      v.key.device_scale, std::move(spare_));
+      v.key.device_scale, take_spare(picture_.width(), picture_.height()));
   if (picture.empty()) return false;
   replace_picture(std::move(picture));
   filled_ = want;
@@ -244,7 +256,7 @@ bool MapLayers::start_picture(const View& v, std::optional<Point> old_corner) {
   const auto h = static_cast<std::uint32_t>(p->height);
   zarn_ui::Image picture = zarn_ui::render::render_opaque_in_bands(
       pool(), keeps ? picture_ : zarn_ui::Image{}, static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy), fresh,
-      picture_scene(v, {p->left, p->top}, p->width, p->height, fresh), w, h, s, std::move(spare_));
+      picture_scene(v, {p->left, p->top}, p->width, p->height, fresh), w, h, s, take_spare(w, h));
   if (picture.empty()) return false;
   replace_picture(std::move(picture));
   filled_ = want;
@@ -296,6 +308,8 @@ void MapLayers::start_background_picture(const View& v) {
   const std::optional<Placement> p = place(v);
   if (!p) return;
   const double s = v.key.device_scale;
+  const auto w = static_cast<std::uint32_t>(p->width);
+  const auto h = static_cast<std::uint32_t>(p->height);
   // The city's scene is made with the picture, off the window's thread, from the city this
   // picture shows (the view's, as `shows_other_zoom` and `moves_past` found).
   job_.start(
@@ -305,7 +319,7 @@ void MapLayers::start_background_picture(const View& v) {
         return city_scene(camera, transform, s, *map, traffic.get(), palette, {place.left, place.top}, place.width,
                           place.height, {place.need});
       },
-      static_cast<std::uint32_t>(p->width), static_cast<std::uint32_t>(p->height), s, p->need, std::move(spare_));
+      w, h, s, p->need, take_spare(w, h));
   pending_ = Pending{v.key,
                      {p->left / s - v.transform.e + (v.camera.world_x - v.camera.screen_x),
                       p->top / s - v.transform.f + (v.camera.world_y - v.camera.screen_y)},

@@ -11,6 +11,7 @@
 // shown scaled or moved, over land where it does not reach. Pictures are drawn in bands on a small pool of
 // threads.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,15 +54,17 @@ class MapLayers {
   bool caching() const { return caching_; }
   // Frees the picture, for frames that do not show the city.
   void release_picture();
-  // Frees the picture kept for making the next one in, once the view has come to rest.
-  void release_spare() { spare_ = {}; }
-  bool holds_spare() const { return !spare_.empty(); }
+  // Frees the pictures kept for making the next one in, once the view has come to rest.
+  void release_spare() { spares_ = {}; }
+  bool holds_spare() const { return !spares_[0].empty() || !spares_[1].empty(); }
 
   // The pins kept as images for crowded views.
   PinImages& pin_images() { return pins_; }
 
   // Pictures started, filled further, and moved along with the view.
   std::uint64_t rebuilds() const { return rebuilds_; }
+  // Pictures begun with no spare picture free to be made in: in new memory.
+  std::uint64_t in_new_memory() const { return in_new_memory_; }
   std::uint64_t extensions() const { return extensions_; }
   std::uint64_t scrolls() const { return scrolls_; }
   // The picture in use, empty before the first or while caching is off.
@@ -148,12 +151,20 @@ class MapLayers {
   std::uint64_t rebuilds_ = 0;
   std::uint64_t extensions_ = 0;
   std::uint64_t scrolls_ = 0;
+  std::uint64_t in_new_memory_ = 0;
   zarn_ui::Image picture_;
-  // The picture replaced last: the next one is made in its pixels rather than in new memory,
-  // which would be faulted in page by page.
-  zarn_ui::Image spare_;
-  // Puts `made` in the picture's place; the one it replaces becomes the spare.
-  void replace_picture(zarn_ui::Image made) { spare_ = std::exchange(picture_, std::move(made)); }
+  // The two pictures replaced last, the newer first: the next one is made in the pixels of one
+  // of them rather than in new memory, which would be faulted in page by page. Two, because the
+  // window still holds the frame it showed last: a picture taken in this frame leaves the one it
+  // replaced held there, while the one before it is free.
+  std::array<zarn_ui::Image, 2> spares_;
+  // Puts `made` in the picture's place; the one it replaces becomes the newer spare.
+  void replace_picture(zarn_ui::Image made) {
+    spares_ = {std::exchange(picture_, std::move(made)), std::move(spares_[0])};
+  }
+  // A spare of this size that nothing else holds, taken out for a new picture of that size; none
+  // when there is no such spare (the new picture then takes new memory).
+  zarn_ui::Image take_spare(std::uint32_t width, std::uint32_t height);
   Rect filled_;
   Key key_;
   // Held shared, never changed in place: a picture being made off the window's thread reads them.

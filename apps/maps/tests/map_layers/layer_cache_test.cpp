@@ -353,6 +353,26 @@ TEST(LayerCache, ANewPictureTakesTheSparePixelsWhichGoAtRest) {
   EXPECT_FALSE(app->map_layers.holds_spare());
 }
 
+// During a wheel zoom each picture made off the thread is taken in a frame while the window still
+// holds the frame before, which shows the picture it replaces; the next picture is made in the one
+// before that, so after the first two no picture takes new memory.
+TEST(LayerCache, PicturesOfAZoomAreMadeInTheSparesTheWindowNoLongerHolds) {
+  auto app = new_sample_app();
+  app->bounds_rect = {0, 0, 800, 600};
+  const Theme theme = Theme::light();
+  Scene shown = layers(*app, theme, 1.0);
+  ASSERT_EQ(app->map_layers.in_new_memory(), 1u);
+  for (int step = 0; step < 8; ++step) {
+    app->model.zoom += step % 2 == 0 ? 0.2 : -0.1;
+    app->map_layers.wait_for_picture();
+    // The frame is made while the last one is still held, then replaces it.
+    Scene next = layers(*app, theme, 1.0);
+    shown = std::move(next);
+  }
+  EXPECT_GE(app->map_layers.rebuilds(), 8u);
+  EXPECT_LE(app->map_layers.in_new_memory(), 3u);
+}
+
 TEST(LayerCache, PictureIsFreedWhenTheCityIsNotShown) {
   auto app = new_sample_app();
   app->bounds_rect = {0, 0, 400, 300};

@@ -40,6 +40,9 @@ class Image {
   // Every pixel, as `pixel_rgba8` reads it, rows top to bottom.
   std::vector<std::uint8_t> to_rgba8() const;
 
+  // Another copy of this image is held too: its pixels are not this copy's alone.
+  bool shared() const { return data_ && data_.use_count() > 1; }
+
   // Identity: two copies of one image compare equal.
   bool operator==(const Image& o) const { return data_ == o.data_; }
 
