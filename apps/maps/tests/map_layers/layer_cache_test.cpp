@@ -355,22 +355,25 @@ TEST(LayerCache, ANewPictureTakesTheSparePixelsWhichGoAtRest) {
 
 // During a wheel zoom each picture made off the thread is taken in a frame while the window still
 // holds the frame before, which shows the picture it replaces; the next picture is made in the one
-// before that, so after the first two no picture takes new memory.
+// before that, so after the first two no picture takes new memory, and what was left in a spare's
+// pixels never shows.
 TEST(LayerCache, PicturesOfAZoomAreMadeInTheSparesTheWindowNoLongerHolds) {
-  auto app = new_sample_app();
-  app->bounds_rect = {0, 0, 800, 600};
+  Twins twins(800, 600, true);
+  MapsApp& app = *twins.cached;
   const Theme theme = Theme::light();
-  Scene shown = layers(*app, theme, 1.0);
-  ASSERT_EQ(app->map_layers.in_new_memory(), 1u);
+  Scene shown = layers(app, theme, 1.0);
+  ASSERT_EQ(app.map_layers.in_new_memory(), 1u);
   for (int step = 0; step < 8; ++step) {
-    app->model.zoom += step % 2 == 0 ? 0.2 : -0.1;
-    app->map_layers.wait_for_picture();
+    twins.both([&](MapsApp& a) { a.model.zoom += step % 2 == 0 ? 0.2 : -0.1; });
+    app.map_layers.wait_for_picture();
     // The frame is made while the last one is still held, then replaces it.
-    Scene next = layers(*app, theme, 1.0);
+    Scene next = layers(app, theme, 1.0);
     shown = std::move(next);
   }
-  EXPECT_GE(app->map_layers.rebuilds(), 8u);
-  EXPECT_LE(app->map_layers.in_new_memory(), 3u);
+  EXPECT_GE(app.map_layers.rebuilds(), 8u);
+  EXPECT_LE(app.map_layers.in_new_memory(), 3u);
+  app.map_layers.wait_for_picture();
+  EXPECT_EQ(compare(frame(app, theme, 1.0), frame(*twins.direct, theme, 1.0)).pixels, 0u);
 }
 
 TEST(LayerCache, PictureIsFreedWhenTheCityIsNotShown) {
