@@ -101,6 +101,15 @@ void drag_to_and_fro(benchmark::State& bs, maps::MapsApp& app, FrameRig& rig) {
   }
 }
 
+// Pictures of the city begun per frame, and of those the ones that took new memory (no spare
+// picture was free to be made in).
+void count_pictures(benchmark::State& bs, const maps::MapsApp& app) {
+  bs.counters["new"] =
+      benchmark::Counter(static_cast<double>(app.map_layers.rebuilds()), benchmark::Counter::kAvgIterations);
+  bs.counters["new_memory"] =
+      benchmark::Counter(static_cast<double>(app.map_layers.in_new_memory()), benchmark::Counter::kAvgIterations);
+}
+
 // Stored places within `radius` degrees of the sample city, every seventh saved, as a long-used
 // document holds them.
 std::vector<maps::Place> stored_places(int n, double radius) {
@@ -211,8 +220,7 @@ void run_drag(benchmark::State& bs, Drag drag, double step, int run, int w, int 
     ++n;
     rig.frame(*app);
   }
-  bs.counters["new"] =
-      benchmark::Counter(static_cast<double>(app->map_layers.rebuilds()), benchmark::Counter::kAvgIterations);
+  count_pictures(bs, *app);
   bs.counters["filled"] =
       benchmark::Counter(static_cast<double>(app->map_layers.extensions()), benchmark::Counter::kAvgIterations);
   bs.counters["moved"] =
@@ -254,8 +262,7 @@ void run_wheel(benchmark::State& bs, std::vector<std::string> flags, int w, int 
       rig.frame(*app);
     }
   }
-  bs.counters["new"] =
-      benchmark::Counter(static_cast<double>(app->map_layers.rebuilds()), benchmark::Counter::kAvgIterations);
+  count_pictures(bs, *app);
 }
 
 void BM_WheelZoom_Traffic_1280x800(benchmark::State& s) { run_wheel(s, {"--traffic"}, 1280, 800, 1.0, false); }
@@ -278,6 +285,7 @@ void run_pan(benchmark::State& bs, std::vector<std::string> flags, int w, int h,
   rig.partial = partial;
   rig.frame(*app);
   drag_to_and_fro(bs, *app, rig);
+  count_pictures(bs, *app);
 }
 void BM_Pan_Plain_3840x2160(benchmark::State& s) { run_pan(s, {}, 1920, 1080, 2.0); }
 void BM_Pan_Traffic_3840x2160(benchmark::State& s) { run_pan(s, {"--traffic"}, 1920, 1080, 2.0); }
