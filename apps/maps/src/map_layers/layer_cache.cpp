@@ -67,6 +67,7 @@ void MapLayers::release_picture() {
   filled_ = {};
   map_.reset();
   traffic_.reset();
+  same_city_.reset();
   job_.forget();
   pending_.reset();
   scaled_ = false;
@@ -100,6 +101,7 @@ void MapLayers::paint_city(Scene& scene, const Affine& transform, const Rect& bo
                traffic,
                palette};
   scaled_ = false;
+  same_city_.reset();
   if (caching_ && is_translation(transform)) {
     take_background_picture(v);
     if (background_ && (shows_other_zoom(v) || moves_past(v) || moves_by_a_fraction(v))) {
@@ -156,8 +158,10 @@ bool MapLayers::prepare(const View& v) {
 }
 
 bool MapLayers::same_city(const View& v) const {
-  if (!map_ || !(v.map == *map_)) return false;
-  return !v.traffic || (traffic_ && *v.traffic == *traffic_);
+  if (!same_city_) {
+    same_city_ = map_ && v.map == *map_ && (!v.traffic || (traffic_ && *v.traffic == *traffic_));
+  }
+  return *same_city_;
 }
 
 Scene MapLayers::picture_scene(const View& v, Point corner, double width, double height,
@@ -221,8 +225,13 @@ std::optional<MapLayers::Placement> MapLayers::place(const View& v) {
   return p;
 }
 
-void MapLayers::keep_view(const View& v, double left, double top) {
+Point MapLayers::world_corner(const View& v, double left, double top) {
   const double s = v.key.device_scale;
+  return {left / s - v.transform.e + (v.camera.world_x - v.camera.screen_x),
+          top / s - v.transform.f + (v.camera.world_y - v.camera.screen_y)};
+}
+
+void MapLayers::keep_view(const View& v, double left, double top) {
   key_ = v.key;
   if (!map_ || !(*map_ == v.map)) map_ = std::make_shared<const VectorMap>(v.map);
   if (v.traffic) {
@@ -231,8 +240,8 @@ void MapLayers::keep_view(const View& v, double left, double top) {
   } else {
     traffic_.reset();
   }
-  world_origin_ = {left / s - v.transform.e + (v.camera.world_x - v.camera.screen_x),
-                   top / s - v.transform.f + (v.camera.world_y - v.camera.screen_y)};
+  world_origin_ = world_corner(v, left, top);
+  same_city_ = true;
 }
 
 bool MapLayers::start_picture(const View& v, std::optional<Point> old_corner) {
@@ -320,10 +329,7 @@ void MapLayers::start_background_picture(const View& v) {
                           place.height, {place.need});
       },
       w, h, s, p->need, take_spare(w, h));
-  pending_ = Pending{v.key,
-                     {p->left / s - v.transform.e + (v.camera.world_x - v.camera.screen_x),
-                      p->top / s - v.transform.f + (v.camera.world_y - v.camera.screen_y)},
-                     p->need};
+  pending_ = Pending{v.key, world_corner(v, p->left, p->top), p->need};
 }
 
 void MapLayers::take_background_picture(const View& v) {

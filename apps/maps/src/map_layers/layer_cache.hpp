@@ -126,6 +126,9 @@ class MapLayers {
   base::WorkPool& pool();
   // The key, map and traffic a picture was made for, and where its corner lies in the world.
   void keep_view(const View& v, double left, double top);
+  // Where a picture whose top-left lands at (left, top) on the target (device pixels) lies in the
+  // world, at the view's zoom.
+  static Point world_corner(const View& v, double left, double top);
   // The layers of this view as the scene of a picture of width x height device pixels whose
   // top-left lands at `corner` on the target.
   // Only what reaches `fresh` (the picture's pixels to be drawn) is in it.
@@ -170,7 +173,10 @@ class MapLayers {
   // Held shared, never changed in place: a picture being made off the window's thread reads them.
   std::shared_ptr<const VectorMap> map_;
   std::shared_ptr<const std::vector<TrafficSegment>> traffic_;
+  // The view shows the city (map and traffic) the picture shows; compared once a frame, the
+  // dearest check a frame makes, and known once a picture is made for the view.
   bool same_city(const View& v) const;
+  mutable std::optional<bool> same_city_;
   // World position (logical pixels at the key's zoom) of the picture's top-left corner.
   Point world_origin_;
 };
