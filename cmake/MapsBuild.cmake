@@ -140,6 +140,8 @@ function(maps_tests name)
       target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
       target_include_directories(${target} PRIVATE ${ARG_DIR})
       target_compile_definitions(${target} PRIVATE MAPS_TEST_SOURCE_DIR="${first_dir}")
+      # Whatever sends an HTTP request starts the fetch process.
+      add_dependencies(${target} maps-fetch)
       # No test may hang the run: a unit test gets 30 s, the others 120 s (each far above its
       # measured time), stretched for the sanitizer builds.
       if(kind STREQUAL "unit")
