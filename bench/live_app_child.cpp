@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
   maps::TileWorkerSettings tiles;
   tiles.trust = {argv[3], argv[4]};
   const int fd = std::atoi(argv[5]);
-  maps::hold_http_for_first_frame();
   zarn_ui::launch::AppDescriptor d = maps::maps_descriptor();
   maps::MapsApp* live = nullptr;
   maps::RecordingJobSpawner* jobs = nullptr;

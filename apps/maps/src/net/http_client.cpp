@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "net/fetch_process.hpp"
 #include "net/host_schedule.hpp"
 #include "net/request_control.hpp"
 
@@ -77,13 +78,8 @@ base::Error http_status_error(long status) {
 }
 
 base::Result<HttpReply> get_reply(const std::string& url, std::chrono::milliseconds timeout, RequestControl* control) {
-  // A new handle per request: connections are never reused between service calls.
-  CurlEasy handle = new_curl_handle();
-  if (!handle) {
-    if (curl_library() == nullptr) return curl_library_error();
-    return base::err(base::ErrorKind::Other, "failed to build HTTP client");
-  }
-  auto reply = http_get(handle.get(), url, {timeout, kMaxReplyBytes, control ? &control->cancelled : nullptr, {}});
+  // A process per request: connections are never reused between service calls.
+  auto reply = fetch_once(url, {timeout, kMaxReplyBytes, control ? &control->cancelled : nullptr, {}});
   if (reply && reply->retry_after && control) control->limiter.hold(host_key(url), *reply->retry_after);
   return reply;
 }

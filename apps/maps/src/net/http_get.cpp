@@ -334,15 +334,4 @@ base::Result<HttpReply> HttpGetTransfer::finish(CURLcode rc) {
   return reply;
 }
 
-base::Result<HttpReply> http_get(CURL* h, const std::string& url, std::chrono::milliseconds timeout,
-                                 std::size_t max_body_bytes) {
-  return http_get(h, url, HttpGetOptions{timeout, max_body_bytes, nullptr, {}});
-}
-
-base::Result<HttpReply> http_get(CURL* h, const std::string& url, const HttpGetOptions& options) {
-  HttpGetTransfer get(h, url, options);
-  if (!get.ready()) return get.finish(CURLE_FAILED_INIT);
-  return get.finish(curl_library()->easy_perform(h));
-}
-
 }  // namespace maps

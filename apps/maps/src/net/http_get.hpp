@@ -2,7 +2,7 @@
 // One HTTP GET on a curl handle, the way every request of the app goes out: the fixed
 // User-Agent and no other header, redirects only to http(s) and never from https to http, TLS
 // verified, a time-out for the reply head and again for its body, and a cap on the body. The
-// JSON client and the tile worker's client both send through it.
+// fetch process (net/fetch_serve.hpp) sends every request through it.
 
 #include <atomic>
 #include <chrono>
@@ -48,7 +48,7 @@ struct HttpTrust {
 struct HttpGetOptions {
   std::chrono::milliseconds timeout{0};
   std::size_t max_body_bytes = 0;
-  // Setting it aborts the transfer within about a second ("request cancelled").
+  // Setting it aborts the transfer ("request cancelled").
   const std::atomic<bool>* cancel = nullptr;
   HttpTrust trust;
 };
@@ -62,18 +62,13 @@ const std::string& system_ca_directory();
 // Whether `dir` holds at least one certificate named by subject hash ("5ad8a5d6.0").
 bool holds_hashed_certificates(const std::filesystem::path& dir);
 
-// Any status is a reply; transport failures, time-outs and bodies larger than `max_body_bytes`
-// are errors. The handle is reset first, which keeps its connections for the next request.
-base::Result<HttpReply> http_get(CURL* handle, const std::string& url, const HttpGetOptions& options);
-base::Result<HttpReply> http_get(CURL* handle, const std::string& url, std::chrono::milliseconds timeout,
-                                 std::size_t max_body_bytes);
-
-// The same GET set up on a handle for a caller that runs the transfer itself (curl's multi
-// interface). The object holds what the handle points at: keep it until `finish`, or else
+// A GET set up on a handle for a caller that runs the transfer itself (curl's multi interface).
+// Any status is a reply; transport failures, time-outs and bodies larger than the cap are
+// errors. The object holds what the handle points at: keep it until `finish`, or else
 // clean the handle up (or reset it) before the object goes.
 class HttpGetTransfer {
  public:
-  // Resets the handle and sets every option of `http_get`.
+  // Resets the handle and sets every option of the GET.
   HttpGetTransfer(CURL* handle, const std::string& url, std::chrono::milliseconds timeout, std::size_t max_body_bytes);
   HttpGetTransfer(CURL* handle, const std::string& url, const HttpGetOptions& options);
   HttpGetTransfer(HttpGetTransfer&&) noexcept;

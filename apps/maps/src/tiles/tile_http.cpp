@@ -1,33 +1,26 @@
 #include "tiles/tile_http.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <utility>
+
+#include "net/fetch_process.hpp"
 
 namespace maps {
 
 namespace {
 
-struct CurlMultiDeleter {
-  void operator()(CURLM* multi) const {
-    if (const CurlLibrary* lib = curl_library()) lib->multi_cleanup(multi);
-  }
-};
-using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
-
-// The handle is declared last so that it is cleaned up before the buffers it points at.
-struct Running {
-  TileRequest request;
-  HttpGetTransfer get;
-  CurlEasy handle;
-};
-
-// What a wake function reaches: the multi handle while it lives, nothing afterwards.
+// What a wake function reaches: the pipe that ends a wait in `run` while the client lives,
+// nothing afterwards.
 struct WakeTarget {
   std::mutex mu;
-  CURLM* multi = nullptr;
-  const CurlLibrary* lib = nullptr;
+  int write_fd = -1;
 };
 
 }  // namespace
@@ -36,59 +29,42 @@ struct TileHttpClient::Impl {
   std::chrono::milliseconds timeout{};
   std::size_t max_transfers = 1;
   HttpTrust trust;
-  const CurlLibrary* lib = nullptr;  // once the first transfer opened it
-  CurlMulti multi;
+  std::optional<FetchProcess> process;  // once the first transfer started it
   std::shared_ptr<WakeTarget> wake = std::make_shared<WakeTarget>();
-  std::vector<std::unique_ptr<Running>> running;
-  std::vector<CurlEasy> idle;  // handles of ended transfers, reused for the next ones
+  int wake_read = -1;
+  std::map<std::uint64_t, TileRequest> running;  // by the fetch process's request id
   std::vector<TileTransferDone> refused;
 
+  Impl() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+      wake_read = fds[0];
+      wake->write_fd = fds[1];
+    }
+  }
   ~Impl() {
     {
       std::lock_guard lock(wake->mu);
-      wake->multi = nullptr;
+      if (wake->write_fd >= 0) ::close(wake->write_fd);
+      wake->write_fd = -1;
     }
-    // A handle must leave the multi handle before either is cleaned up.
-    for (auto& r : running) lib->multi_remove_handle(multi.get(), r->handle.get());
+    if (wake_read >= 0) ::close(wake_read);
   }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 
-  // curl is opened with the first transfer rather than with the client: a start whose tiles
-  // are all on disk never loads it. The error says why there is no multi handle.
-  std::optional<base::Error> open() {
-    if (multi) return std::nullopt;
-    lib = curl_library();
-    if (lib == nullptr) return curl_library_error();
-    multi.reset(lib->multi_init());
-    if (!multi) return base::err("curl_multi_init failed");
-    CURLM* m = multi.get();
-    lib->multi_setopt(m, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
-    lib->multi_setopt(m, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(max_transfers));
-    std::lock_guard lock(wake->mu);
-    wake->multi = m;
-    wake->lib = lib;
-    return std::nullopt;
-  }
-
-  CurlEasy take_handle() {
-    if (idle.empty()) return new_curl_handle();
-    CurlEasy h = std::move(idle.back());
-    idle.pop_back();
-    return h;
+  void drain_wakes() const {
+    char buf[64];
+    while (wake_read >= 0 && ::read(wake_read, buf, sizeof buf) > 0) {
+    }
   }
 
   void collect(std::vector<TileTransferDone>& out) {
-    int left = 0;
-    while (CURLMsg* msg = lib->multi_info_read(multi.get(), &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      auto it = std::find_if(running.begin(), running.end(),
-                             [&](const auto& r) { return r->handle.get() == msg->easy_handle; });
+    for (FetchDone& done : process->receive()) {
+      auto it = running.find(done.id);
       if (it == running.end()) continue;
-      const CURLcode rc = msg->data.result;
-      std::unique_ptr<Running> r = std::move(*it);
+      out.push_back({it->second, std::move(done.reply)});
       running.erase(it);
-      lib->multi_remove_handle(multi.get(), r->handle.get());
-      out.push_back({r->request, r->get.finish(rc)});
-      idle.push_back(std::move(r->handle));
     }
   }
 };
@@ -99,11 +75,12 @@ TileHttpClient& TileHttpClient::operator=(TileHttpClient&&) noexcept = default;
 TileHttpClient::~TileHttpClient() = default;
 
 base::Result<TileHttpClient> TileHttpClient::create(std::chrono::milliseconds timeout, std::size_t max_transfers,
-                                                    HttpTrust trust) {
+                                                    HttpTrust trust, std::chrono::milliseconds idle_exit) {
   auto impl = std::make_unique<Impl>();
   impl->timeout = timeout;
   impl->trust = std::move(trust);
   impl->max_transfers = std::max<std::size_t>(1, max_transfers);
+  impl->process.emplace(FetchProcessSettings{idle_exit, impl->max_transfers, {}});
   return TileHttpClient(std::move(impl));
 }
 
@@ -111,7 +88,10 @@ std::function<void()> TileHttpClient::wake_function() const {
   if (!impl_) return {};
   return [target = impl_->wake] {
     std::lock_guard lock(target->mu);
-    if (target->multi) target->lib->multi_wakeup(target->multi);
+    if (target->write_fd >= 0) {
+      const char byte = 1;
+      [[maybe_unused]] const ssize_t n = ::write(target->write_fd, &byte, 1);  // a full pipe wakes as well
+    }
   };
 }
 
@@ -119,31 +99,31 @@ std::size_t TileHttpClient::max_transfers() const { return impl_ ? impl_->max_tr
 
 std::size_t TileHttpClient::running() const { return impl_ ? impl_->running.size() + impl_->refused.size() : 0; }
 
+std::size_t TileHttpClient::process_starts() const { return impl_ ? impl_->process->starts() : 0; }
+
+std::optional<std::chrono::steady_clock::time_point> TileHttpClient::idle_end() const {
+  if (!impl_ || !impl_->refused.empty()) return std::nullopt;
+  return impl_->process->idle_end();
+}
+
+void TileHttpClient::end_idle() {
+  if (impl_) impl_->process->end_if_idle();
+}
+
 void TileHttpClient::start(const TileRequest& request, const std::string& url) {
   if (!impl_) return;
-  if (auto closed = impl_->open()) {
-    impl_->refused.push_back({request, std::move(*closed)});
+  FetchRequest q;
+  q.url = url;
+  q.timeout = impl_->timeout;
+  q.max_body_bytes = kMaxTileReplyBytes;
+  q.trust = impl_->trust;
+  q.share_connection = true;
+  auto sent = impl_->process->send(std::move(q));
+  if (!sent) {
+    impl_->refused.push_back({request, sent.failure()});
     return;
   }
-  const CurlLibrary& lib = *impl_->lib;
-  CurlEasy handle = impl_->take_handle();
-  HttpGetTransfer get(handle.get(), url, HttpGetOptions{impl_->timeout, kMaxTileReplyBytes, nullptr, impl_->trust});
-  if (!get.ready()) {
-    impl_->refused.push_back({request, get.finish(CURLE_FAILED_INIT)});
-    return;
-  }
-  // Over TLS the handshake tells whether the host speaks HTTP/2; wait for it and share the one
-  // connection rather than opening more. Plain HTTP would only tell with the first reply.
-  if (url.starts_with("https://")) lib.easy_setopt(handle.get(), CURLOPT_PIPEWAIT, 1L);
-  lib.easy_setopt(handle.get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  const CURLMcode rc = lib.multi_add_handle(impl_->multi.get(), handle.get());
-  if (rc != CURLM_OK) {
-    impl_->refused.push_back({request, base::err(lib.multi_strerror(rc))});
-    lib.easy_reset(handle.get());
-    impl_->idle.push_back(std::move(handle));
-    return;
-  }
-  impl_->running.push_back(std::make_unique<Running>(Running{request, std::move(get), std::move(handle)}));
+  impl_->running.emplace(*sent, request);
 }
 
 std::vector<TileTransferDone> TileHttpClient::run(std::chrono::milliseconds wait) {
@@ -152,15 +132,12 @@ std::vector<TileTransferDone> TileHttpClient::run(std::chrono::milliseconds wait
   done = std::move(impl_->refused);
   impl_->refused.clear();
   if (impl_->running.empty()) return done;
-  const CurlLibrary& lib = *impl_->lib;
-  CURLM* m = impl_->multi.get();
-  int still = 0;
-  lib.multi_perform(m, &still);
   impl_->collect(done);
   if (!done.empty() || impl_->running.empty()) return done;
-  // curl shortens the wait to its own next deadline (time-outs, connection set-up).
-  lib.multi_poll(m, nullptr, 0, static_cast<int>(std::max<long long>(0, wait.count())), nullptr);
-  lib.multi_perform(m, &still);
+  // The fetch process keeps each transfer's time limits and answers when one is up.
+  pollfd fds[2] = {{impl_->process->fd(), POLLIN, 0}, {impl_->wake_read, POLLIN, 0}};
+  ::poll(fds, 2, static_cast<int>(std::clamp<long long>(wait.count(), 0, 60000)));
+  impl_->drain_wakes();
   impl_->collect(done);
   return done;
 }

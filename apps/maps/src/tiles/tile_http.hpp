@@ -1,13 +1,14 @@
 #pragma once
-// The tile worker's HTTP client: several GETs in flight at once on curl's multi interface, all
-// over one connection pool, each sent the way every request of the app goes out
-// (net/http_get.hpp). HTTP/2 is used where the server offers it, and then the transfers share
-// one connection.
+// The tile worker's HTTP client: several GETs in flight at once in the app's fetch process
+// (net/fetch_process.hpp), all over its one connection pool, each sent the way every request of
+// the app goes out (net/http_get.hpp). HTTP/2 is used where the server offers it, and then the
+// transfers share one connection.
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,13 @@ struct TileTransferDone {
 
 class TileHttpClient {
  public:
-  // `max_transfers` is at least 1. curl is opened with the first transfer, not here: a client
-  // whose tiles all come from disk never loads it, and a curl that cannot be opened or cannot
-  // make its multi handle fails each transfer with the reason.
+  // `max_transfers` is at least 1. The fetch process is started with the first transfer, not
+  // here: a client whose tiles all come from disk never starts it. `end_idle` ends it once it
+  // has had nothing to do for `idle_exit`, and the next transfer starts another. A process that
+  // cannot be started fails each transfer with the reason.
   static base::Result<TileHttpClient> create(std::chrono::milliseconds timeout = kTileClientTimeout,
-                                             std::size_t max_transfers = kMaxTileTransfers, HttpTrust trust = {});
+                                             std::size_t max_transfers = kMaxTileTransfers, HttpTrust trust = {},
+                                             std::chrono::milliseconds idle_exit = kTileFetchIdleExit);
   TileHttpClient(TileHttpClient&&) noexcept;
   TileHttpClient& operator=(TileHttpClient&&) noexcept;
   ~TileHttpClient();
@@ -52,6 +55,12 @@ class TileHttpClient {
   // Moves every transfer along, waiting at most `wait` for network activity when none has
   // ended yet, and returns those that ended. Returns at once when nothing is running.
   std::vector<TileTransferDone> run(std::chrono::milliseconds wait);
+  // Fetch processes started so far.
+  std::size_t process_starts() const;
+  // When the fetch process, idle, is to end; nothing while none runs or a transfer does.
+  std::optional<std::chrono::steady_clock::time_point> idle_end() const;
+  // Ends the fetch process if that time has come.
+  void end_idle();
   // Ends a wait in `run` early; callable from any thread, also after the client is gone (it
   // then does nothing).
   std::function<void()> wake_function() const;

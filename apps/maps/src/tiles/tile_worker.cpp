@@ -8,13 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <span>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "net/curl_library.hpp"
 #include "net/http_client.hpp"
 #include "tiles/tile_cache_job.hpp"
 #include "tiles/tile_disk.hpp"
@@ -27,8 +28,8 @@ namespace {
 
 using TileClock = TileHostHealth::Clock;
 
-// The longest wait on running transfers; curl ends it sooner for its own timers (a transfer's
-// time limit), and so does the end of the tile host's pause. A newly sent request, or the store
+// The longest wait on running transfers; the fetch process ends it sooner when a transfer's time
+// limit is up, and so does the end of the tile host's pause. A newly sent request, or the store
 // letting go of the channels, ends it at once: the request channel wakes the client, and the
 // store drops its answers before its requests. So a transfer that never moves costs no wake-ups
 // until its time limit.
@@ -134,6 +135,7 @@ class TileWorker {
       }
       if (display_.empty() && display_net_.empty() && download_.empty() && prefetch_.empty()) {
         if (!open_) return;
+        if (wait_while_fetch_idles()) continue;
         auto next = requests_.recv();
         if (!next) return;
         queue(*next);
@@ -216,6 +218,24 @@ class TileWorker {
       limit = std::min(limit, std::chrono::ceil<std::chrono::milliseconds>(*at - now));
     }
     return std::max(limit, std::chrono::milliseconds{1});
+  }
+
+  // With nothing to do, the fetch process is ended once it has idled long enough: waits for a
+  // request until then, and ends it if none came. False when no process waits to be ended.
+  bool wait_while_fetch_idles() {
+    if (!client_) return false;
+    const auto end = client_->idle_end();
+    if (!end) return false;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*end - std::chrono::steady_clock::now());
+    auto next = requests_.recv_for(std::max(left, std::chrono::milliseconds{0}));
+    if (next.status == base::RecvStatus::Value) {
+      queue(*next.value);
+    } else if (next.status == base::RecvStatus::Disconnected) {
+      open_ = false;
+    } else {
+      client_->end_idle();
+    }
+    return true;
   }
 
   void wait_for_host() {
@@ -523,6 +543,46 @@ class TileWorker {
 
 }  // namespace
 
+namespace {
+
+// Never destroyed: a detached worker may still end after the program's statics are gone.
+struct WorkerCounter {
+  std::mutex mu;
+  std::condition_variable none_left;
+  std::size_t running = 0;
+};
+WorkerCounter& worker_counter() {
+  static auto* counter = new WorkerCounter;
+  return *counter;
+}
+
+struct WorkerCount {
+  WorkerCount() {
+    std::lock_guard lock(worker_counter().mu);
+    ++worker_counter().running;
+  }
+  ~WorkerCount() {
+    WorkerCounter& c = worker_counter();
+    std::lock_guard lock(c.mu);
+    if (--c.running == 0) c.none_left.notify_all();
+  }
+  WorkerCount(const WorkerCount&) = delete;
+  WorkerCount& operator=(const WorkerCount&) = delete;
+};
+
+}  // namespace
+
+std::size_t tile_workers_running() {
+  std::lock_guard lock(worker_counter().mu);
+  return worker_counter().running;
+}
+
+bool wait_for_tile_workers(std::chrono::milliseconds limit) {
+  WorkerCounter& c = worker_counter();
+  std::unique_lock lock(c.mu);
+  return c.none_left.wait_for(lock, limit, [&] { return c.running == 0; });
+}
+
 void tile_worker_loop(base::Receiver<TileRequest>& requests, const base::Sender<TileResult>& results,
                       const fs::path& style_dir, const std::string& base, std::optional<TileHttpClient>& client,
                       std::chrono::milliseconds first_host_pause) {
@@ -532,10 +592,11 @@ void tile_worker_loop(base::Receiver<TileRequest>& requests, const base::Sender<
 void tile_worker_main(base::Receiver<TileRequest> requests, base::Sender<TileResult> results, fs::path style_dir,
                       std::string base, TileWorkerSettings settings) {
   try {
-    // Declared first, so it lets go after the client's last handle is gone.
-    const CurlUse curl_use;
+    // Declared first, so it counts until the client and its fetch process are gone.
+    const WorkerCount counted;
     std::optional<TileHttpClient> client;
-    auto built = TileHttpClient::create(settings.timeout, settings.max_transfers, settings.trust);
+    auto built =
+        TileHttpClient::create(settings.timeout, settings.max_transfers, settings.trust, settings.fetch_idle_exit);
     if (built) {
       client.emplace(std::move(built).value());
     } else {

@@ -36,6 +36,11 @@ std::optional<TileWorkerChannels> spawn_tile_worker(const std::filesystem::path&
 void tile_worker_main(base::Receiver<TileRequest> requests, base::Sender<TileResult> results,
                       std::filesystem::path style_dir, std::string base, TileWorkerSettings settings = {});
 
+// Threads in `tile_worker_main` now; and a wait of at most `limit` until there are none,
+// saying whether none is left (a test waits so before it removes a store's folder).
+std::size_t tile_workers_running();
+bool wait_for_tile_workers(std::chrono::milliseconds limit);
+
 // The loop itself; `client` may be absent (then only the disk cache serves).
 void tile_worker_loop(base::Receiver<TileRequest>& requests, const base::Sender<TileResult>& results,
                       const std::filesystem::path& style_dir, const std::string& base,

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "net/curl_library.hpp"
+#include "tiles/tile_worker.hpp"
 
 namespace maps::testing {
 
 inline void remove_tile_root(const std::filesystem::path& root) {
-  EXPECT_TRUE(wait_for_curl_users(std::chrono::seconds(10))) << "a tile worker did not end";
+  EXPECT_TRUE(wait_for_tile_workers(std::chrono::seconds(10))) << "a tile worker did not end";
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
   EXPECT_FALSE(ec) << ec.message();

@@ -12,6 +12,7 @@
 #include "../tiles/temp_dir.hpp"
 #include "base_testing/self_signed.hpp"
 #include "fake_service.hpp"
+#include "net/fetch_process.hpp"
 #include "net/http_client.hpp"
 
 namespace maps {
@@ -68,8 +69,7 @@ TEST(GetJsonTls, ARedirectFromHttpsToHttpIsRefused) {
   plain.on("/up", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(secure + "/final"); });
 
   const auto get = [&](const std::string& url) {
-    CurlEasy handle = new_curl_handle();
-    return http_get(handle.get(), url, HttpGetOptions{std::chrono::milliseconds(3000), 1 << 20, nullptr, {trust, {}}});
+    return fetch_once(url, HttpGetOptions{std::chrono::milliseconds(3000), 1 << 20, nullptr, {trust, {}}});
   };
   const auto down = get(secure + "/down");
   const auto across = get(secure + "/across");
@@ -118,9 +118,8 @@ TEST(GetJsonTls, ACertificateDirectoryIsReadByTheNamesOfItsHashes) {
   ASSERT_TRUE(base_testing::append_pem(hashed.path() / base_testing::subject_hash_name(cert.get()), cert.get()));
   ASSERT_TRUE(base_testing::append_pem(misnamed.path() / "server.pem", cert.get()));
   const auto get = [&](const testing::TempDir& dir) {
-    CurlEasy handle = new_curl_handle();
-    return http_get(handle.get(), server.url(),
-                    HttpGetOptions{std::chrono::milliseconds(3000), 1 << 20, nullptr, {{}, dir.path().string()}});
+    return fetch_once(server.url(),
+                      HttpGetOptions{std::chrono::milliseconds(3000), 1 << 20, nullptr, {{}, dir.path().string()}});
   };
   const auto trusted = get(hashed);
   ASSERT_TRUE(trusted.is_ok()) << trusted.error();

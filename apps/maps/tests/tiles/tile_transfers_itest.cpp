@@ -1,6 +1,12 @@
 // The worker keeps several transfers running: a tile the server does not answer holds up no
 // other, and a region download leaves transfers free for the screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "png_fixture.hpp"
 #include "store_pump.hpp"
@@ -13,6 +19,24 @@ namespace maps {
 namespace {
 
 using testing::light_path;
+using namespace std::chrono_literals;
+
+// This process's fetch processes, running or ended and not yet waited for.
+std::size_t fetch_children() {
+  std::size_t n = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || stat.find("(maps-fetch)") == std::string::npos) continue;
+    const std::string rest = stat.substr(close + 2);
+    if (std::stol(rest.substr(rest.find(' ') + 1)) == ::getpid()) ++n;
+  }
+  return n;
+}
 using testing::pump_until;
 
 class TileTransfers : public ::testing::Test {
@@ -83,6 +107,25 @@ TEST_F(TileTransfers, TilesOfAServerThatDoesNotAnswerFailTogether) {
   ASSERT_TRUE(pump_until(store, [&] { return !tiles_in_flight(store); }));
   EXPECT_EQ(store.failures.size(), 4u);
   EXPECT_TRUE(store.decoded.empty());
+}
+
+// A map at rest lets its fetch process go, and leaves nothing of it behind; the next tile it
+// needs starts another.
+TEST_F(TileTransfers, AMapAtRestEndsItsFetchProcess) {
+  const TileKey first{1, 1, 3}, later{2, 1, 3};
+  serve(first);
+  serve(later);
+  TileWorkerSettings settings;
+  settings.fetch_idle_exit = 200ms;
+  TileStore store = new_tile_store(dir.path() / "tiles", server.host(), settings);
+  request_tile(store, first);
+  ASSERT_TRUE(pump_until(store, [&] { return loaded_tile(store, first) != nullptr; }));
+  for (int i = 0; i < 100 && fetch_children() > 0; ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(fetch_children(), 0u);
+
+  request_tile(store, later);
+  ASSERT_TRUE(pump_until(store, [&] { return loaded_tile(store, later) != nullptr; }));
+  EXPECT_EQ(server.total_hits(), 2);
 }
 
 }  // namespace
