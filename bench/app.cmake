@@ -16,6 +16,6 @@ target_link_libraries(maps_start_child PRIVATE maps_app)
 maps_order_start_code(maps_start_child)
 add_executable(stack_floor_window ${CMAKE_CURRENT_LIST_DIR}/floor_window.cpp)
 target_link_libraries(stack_floor_window PRIVATE SDL2::SDL2 PkgConfig::BENCH_APP_PANGOCAIRO)
-add_dependencies(bench_live_start maps_start_child stack_floor_window)
+add_dependencies(bench_live_start maps_start_child stack_floor_window maps-fetch)
 # The live map against a tile host that never answers: how soon the window says so.
 maps_benchmark(bench_stalled_tile_host SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_stalled_tile_host.cpp DEPS maps_app)

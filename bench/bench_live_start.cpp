@@ -5,7 +5,9 @@
 // tile host pointed at the local server. Beside it, the floor of this stack measured the same
 // way: a bare SDL2 window painted by Cairo with one line of Pango text (floor_window.cpp). The
 // start is measured twice: with no tile on disk (every tile a request) and with the view's tiles
-// in the cache, where the start needs no request at all.
+// in the cache, where the start needs no request at all. The app's memory and CPU count its fetch
+// process (the program its HTTP requests go out through) while that runs; memory is read once a
+// second after the app comes to rest, and again once the idle fetch process has ended.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 
@@ -29,9 +31,15 @@ using maps::bench::LocalTileServer;
 
 struct Started {
   double first_frame_s = 0;  // exec to the first painted frame
-  double rss_mib = 0;
-  double cpu_s = 0;  // over the watch that follows
+  double rss_mib = 0;        // the app and its fetch process, a second after the app came to rest
+  double rss_app_mib = 0;    // the app alone then
+  double rss_later_mib = 0;  // the app and its fetch process once that process has ended
+  double fetch_wait_s = 0;   // from rest until then
+  double cpu_s = 0;          // of both, over the watch that follows the first sample
 };
+
+// An idle fetch process ends after 10 s; this is far past that.
+constexpr double kLongestFetchWait = 30;
 
 std::string beside_this_program(const std::string& name) {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
@@ -66,11 +74,19 @@ bool start_child(const std::string& program, const std::vector<std::string>& arg
   // A stalled server never lets the app rest: the watch starts after its first frame.
   ok = ok && (watch_s < 0 || read_one(rest));
   if (ok) {
+    const double rest_at = maps::bench::monotonic_s();
     std::this_thread::sleep_for(std::chrono::seconds(1));  // what the first frames freed goes back first
-    out.rss_mib = maps::bench::status_kib(pid, "VmRSS") / 1024.0;
-    const double cpu0 = maps::bench::cpu_seconds(pid);
+    out.rss_mib = maps::bench::tree_status_kib(pid, "VmRSS") / 1024.0;
+    out.rss_app_mib = maps::bench::status_kib(pid, "VmRSS") / 1024.0;
+    const double cpu0 = maps::bench::tree_cpu_seconds(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(std::abs(watch_s)));
-    out.cpu_s = maps::bench::cpu_seconds(pid) - cpu0;
+    out.cpu_s = maps::bench::tree_cpu_seconds(pid) - cpu0;
+    if (watch_s > 0) {
+      while (!maps::bench::children_of(pid).empty() && maps::bench::monotonic_s() - rest_at < kLongestFetchWait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      out.fetch_wait_s = maps::bench::monotonic_s() - rest_at;
+      out.rss_later_mib = maps::bench::tree_status_kib(pid, "VmRSS") / 1024.0;
+    }
   }
   ::close(fds[0]);
   if (pid > 0) {
@@ -107,7 +123,7 @@ void measure(benchmark::State& bs, bool floor, bool stall, double watch_s, bool 
   }
   LocalTileServer server(stall, scheme);
   for (auto _ : bs) {
-    std::vector<double> first, rss, cpu;
+    std::vector<double> first, rss, rss_app, rss_later, fetch_wait, cpu;
     for (int i = tiles_on_disk ? -1 : 0; i < kRuns; ++i) {
       const auto cache = session.dir / (tiles_on_disk ? std::string("tiles") : "tiles-" + std::to_string(i));
       Started s;
@@ -123,10 +139,16 @@ void measure(benchmark::State& bs, bool floor, bool stall, double watch_s, bool 
       if (!counted) continue;
       first.push_back(s.first_frame_s);
       rss.push_back(s.rss_mib);
+      rss_app.push_back(s.rss_app_mib);
+      rss_later.push_back(s.rss_later_mib);
+      fetch_wait.push_back(s.fetch_wait_s);
       cpu.push_back(s.cpu_s);
     }
     bs.counters["first_frame_s"] = maps::bench::median(first);
     bs.counters["rss_MiB"] = maps::bench::median(rss);
+    bs.counters["rss_app_MiB"] = maps::bench::median(rss_app);
+    bs.counters["rss_later_MiB"] = maps::bench::median(rss_later);
+    bs.counters["fetch_wait_s"] = maps::bench::median(fetch_wait);
     bs.counters["cpu_s"] = maps::bench::median(cpu);
   }
 }

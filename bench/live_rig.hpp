@@ -122,6 +122,37 @@ inline double cpu_seconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// The processes whose parent is `pid`: the app's fetch process while it runs.
+inline std::vector<pid_t> children_of(pid_t pid) {
+  std::vector<pid_t> out;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = all.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(all.substr(close + 2));
+    std::string state;
+    long long parent = 0;
+    if (rest >> state >> parent && parent == pid) out.push_back(static_cast<pid_t>(std::stoll(name)));
+  }
+  return out;
+}
+
+// `status_kib` and `cpu_seconds` of the process and of its children together.
+inline double tree_status_kib(pid_t pid, const std::string& field) {
+  double sum = status_kib(pid, field);
+  for (const pid_t child : children_of(pid)) sum += status_kib(child, field);
+  return sum;
+}
+inline double tree_cpu_seconds(pid_t pid) {
+  double sum = cpu_seconds(pid);
+  for (const pid_t child : children_of(pid)) sum += cpu_seconds(child);
+  return sum;
+}
+
 inline double thread_cpu_ms() {
   timespec ts{};
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
