@@ -96,28 +96,13 @@ std::optional<base::Error> FetchProcess::start_process() {
   return std::nullopt;
 }
 
-bool FetchProcess::write_frame(const std::string& frame) {
-  std::string_view data = frame;
-  while (!data.empty()) {
-    const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
-    if (n > 0) {
-      data.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
 base::Result<std::uint64_t> FetchProcess::send(FetchRequest request) {
   request.id = next_id_++;
   if (fd_ < 0) {
     if (auto failed = start_process()) return std::move(*failed);
   }
   // A process that is already gone takes nothing; `receive` finds its end and sends it again.
-  write_frame(encode_frame(request));
+  send_frame(fd_, encode_frame(request));
   const std::uint64_t id = request.id;
   pending_.emplace(id, Pending{std::move(request), false});
   last_busy_ = std::chrono::steady_clock::now();
@@ -127,18 +112,7 @@ base::Result<std::uint64_t> FetchProcess::send(FetchRequest request) {
 std::vector<FetchDone> FetchProcess::receive() {
   std::vector<FetchDone> out;
   if (fd_ < 0) return out;
-  bool ended = false;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
-    if (n > 0) {
-      reader_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    ended = !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
-    break;
-  }
+  bool ended = !reader_.read_from(fd_);
   bool garbled = reader_.broken();
   while (auto fields = reader_.next()) {
     auto done = decode_done(*fields);
@@ -183,7 +157,7 @@ void FetchProcess::lost(std::vector<FetchDone>& out, const std::string& why) {
       continue;
     }
     p.resent = true;
-    write_frame(encode_frame(p.request));
+    send_frame(fd_, encode_frame(p.request));
     ++it;
   }
 }

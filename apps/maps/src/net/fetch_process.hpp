@@ -67,7 +67,6 @@ class FetchProcess {
     bool resent = false;
   };
   std::optional<base::Error> start_process();
-  bool write_frame(const std::string& frame);
   void lost(std::vector<FetchDone>& out, const std::string& why);
 
   FetchProcessSettings settings_;

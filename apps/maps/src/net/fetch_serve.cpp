@@ -1,11 +1,8 @@
 #include "net/fetch_serve.hpp"
 
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,24 +19,6 @@ namespace {
 // time limit), and a new request ends it at once. A transfer that never moves costs no wake-ups
 // until its time limit.
 constexpr int kLongestWaitMs = 60000;
-
-// Blocks until all of `data` is written (the app reads as it goes); false once the app is gone.
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-    if (n > 0) {
-      data.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      ::poll(&p, 1, -1);
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 // The handle is declared last so that it is cleaned up before the buffers it points at.
 struct Running {
@@ -97,18 +76,7 @@ class Server {
   // Takes every request that has come; false once the app closed its end or sent what is not
   // a request.
   bool read_requests() {
-    char buf[16384];
-    bool open = true;
-    for (;;) {
-      const ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
-      if (n > 0) {
-        reader_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      open = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-      break;
-    }
+    const bool open = reader_.read_from(fd_);
     while (auto fields = reader_.next()) {
       auto request = decode_request(*fields);
       if (!request) return false;
@@ -119,8 +87,8 @@ class Server {
 
   bool start(const FetchRequest& q) {
     if (!multi_) {
-      if (lib_ == nullptr) return write_all(fd_, encode_frame(FetchDone{q.id, curl_library_error()}));
-      return write_all(fd_, encode_frame(FetchDone{q.id, base::err("curl_multi_init failed")}));
+      if (lib_ == nullptr) return send_frame(fd_, encode_frame(FetchDone{q.id, curl_library_error()}));
+      return send_frame(fd_, encode_frame(FetchDone{q.id, base::err("curl_multi_init failed")}));
     }
     CurlEasy handle;
     if (idle_.empty()) {
@@ -131,7 +99,7 @@ class Server {
     }
     HttpGetTransfer get(handle.get(), q.url,
                         HttpGetOptions{q.timeout, static_cast<std::size_t>(q.max_body_bytes), nullptr, q.trust});
-    if (!get.ready()) return write_all(fd_, encode_frame(FetchDone{q.id, get.finish(CURLE_FAILED_INIT)}));
+    if (!get.ready()) return send_frame(fd_, encode_frame(FetchDone{q.id, get.finish(CURLE_FAILED_INIT)}));
     if (q.share_connection) {
       if (q.url.starts_with("https://")) lib_->easy_setopt(handle.get(), CURLOPT_PIPEWAIT, 1L);
       lib_->easy_setopt(handle.get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
@@ -140,7 +108,7 @@ class Server {
     if (rc != CURLM_OK) {
       lib_->easy_reset(handle.get());
       idle_.push_back(std::move(handle));
-      return write_all(fd_, encode_frame(FetchDone{q.id, base::err(lib_->multi_strerror(rc))}));
+      return send_frame(fd_, encode_frame(FetchDone{q.id, base::err(lib_->multi_strerror(rc))}));
     }
     running_.push_back(std::make_unique<Running>(Running{q.id, std::move(get), std::move(handle)}));
     return true;
@@ -159,7 +127,7 @@ class Server {
       lib_->multi_remove_handle(multi_.get(), r->handle.get());
       FetchDone done{r->id, r->get.finish(rc)};
       idle_.push_back(std::move(r->handle));
-      if (!write_all(fd_, encode_frame(done))) return false;
+      if (!send_frame(fd_, encode_frame(done))) return false;
     }
     return true;
   }

@@ -1,5 +1,9 @@
 #include "net/fetch_wire.hpp"
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace maps {
@@ -142,6 +146,37 @@ std::optional<FetchDone> decode_done(std::string_view fields) {
   if (ok != 0 || !r.whole() || kind > static_cast<std::uint8_t>(base::ErrorKind::Cancelled)) return std::nullopt;
   d.reply = base::err(static_cast<base::ErrorKind>(kind), std::move(message), status);
   return d;
+}
+
+bool send_frame(int fd, std::string_view frame) {
+  while (!frame.empty()) {
+    const ssize_t n = ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+    if (n > 0) {
+      frame.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FrameReader::read_from(int fd) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n > 0) {
+      feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+  }
 }
 
 void FrameReader::feed(std::string_view bytes) {

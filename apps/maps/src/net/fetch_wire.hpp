@@ -44,10 +44,17 @@ std::string encode_frame(const FetchDone& done);
 std::optional<FetchRequest> decode_request(std::string_view fields);
 std::optional<FetchDone> decode_done(std::string_view fields);
 
+// Writes all of `frame` to the socket `fd`, waiting while it is full; false once the other end
+// is gone (never a SIGPIPE).
+bool send_frame(int fd, std::string_view frame);
+
 // Cuts a byte stream into frames' fields.
 class FrameReader {
  public:
   void feed(std::string_view bytes);
+  // Feeds what the socket `fd` holds now, without waiting for more; false once the other end
+  // has closed it or it failed.
+  bool read_from(int fd);
   // The next whole frame's fields; nothing until one has come in whole.
   std::optional<std::string> next();
   // A length beyond kMaxFetchFrameBytes came: nothing after it can be read.
