@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -26,6 +27,8 @@ namespace maps {
 namespace {
 
 constexpr const char* kFetchProgramName = "maps-fetch";
+// A process takes some 10 ms to load its libraries; this only bounds a process that hangs.
+constexpr std::chrono::milliseconds kPrestartReadyWait{2000};
 
 std::string exit_text(int status) {
   if (WIFSIGNALED(status)) return fmt::format("the fetch process stopped (signal {})", WTERMSIG(status));
@@ -92,8 +95,26 @@ std::optional<base::Error> FetchProcess::start_process() {
   pid_ = pid;
   fd_ = sv[0];
   reader_ = FrameReader{};
+  ready_ = false;
   ++starts_;
   return std::nullopt;
+}
+
+std::optional<base::Error> FetchProcess::start() {
+  if (fd_ >= 0) return std::nullopt;
+  return start_process();
+}
+
+bool FetchProcess::wait_ready(std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (fd_ >= 0 && !ready_ && pending_.empty()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fd_, POLLIN, 0};
+    ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 60000)));
+    (void)receive();
+  }
+  return ready_;
 }
 
 base::Result<std::uint64_t> FetchProcess::send(FetchRequest request) {
@@ -115,6 +136,10 @@ std::vector<FetchDone> FetchProcess::receive() {
   bool ended = !reader_.read_from(fd_);
   bool garbled = reader_.broken();
   while (auto fields = reader_.next()) {
+    if (is_ready_frame(*fields)) {
+      ready_ = true;
+      continue;
+    }
     auto done = decode_done(*fields);
     if (!done) {
       garbled = true;
@@ -184,16 +209,40 @@ void FetchProcess::stop() {
   pending_.clear();
 }
 
-base::Result<HttpReply> fetch_once(const std::string& url, const HttpGetOptions& options) {
+namespace {
+
+thread_local std::unique_ptr<FetchProcess> prestarted;
+
+}  // namespace
+
+void prestart_fetch_once() {
+  if (prestarted) return;
+  prestarted = std::make_unique<FetchProcess>(FetchProcessSettings{});
+  // One that cannot start is started again by the request, which then says why.
+  if (prestarted->start()) {
+    prestarted.reset();
+    return;
+  }
+  // Ready before the turn is taken: the request then leaves when its turn says, even the first.
+  prestarted->wait_ready(kPrestartReadyWait);
+}
+
+void drop_prestarted_fetch() { prestarted.reset(); }
+
+base::Result<HttpReply> fetch_once(const std::string& url, const HttpGetOptions& options,
+                                   const std::function<void()>& sent) {
   using Clock = std::chrono::steady_clock;
-  FetchProcess process(FetchProcessSettings{});
+  std::unique_ptr<FetchProcess> owned = std::move(prestarted);
+  if (!owned) owned = std::make_unique<FetchProcess>(FetchProcessSettings{});
+  FetchProcess& process = *owned;
   FetchRequest request;
   request.url = url;
   request.timeout = options.timeout;
   request.max_body_bytes = options.max_body_bytes;
   request.trust = options.trust;
-  auto sent = process.send(std::move(request));
-  if (!sent) return sent.failure();
+  auto id = process.send(std::move(request));
+  if (!id) return id.failure();
+  if (sent) sent();
   // The process keeps each transfer's time limits; this only guards against one that hangs.
   const auto backstop = Clock::now() + 2 * options.timeout + std::chrono::seconds(10);
   for (;;) {

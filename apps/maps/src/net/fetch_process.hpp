@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ class FetchProcess {
   FetchProcess(const FetchProcess&) = delete;
   FetchProcess& operator=(const FetchProcess&) = delete;
 
+  // Starts the process now if none runs, before any request; the error says why it could not.
+  std::optional<base::Error> start();
+  // Waits at most `limit` for a process started with nothing pending to say it can take
+  // requests; whether it did.
+  bool wait_ready(std::chrono::milliseconds limit);
   // Sends a request (its id is set here), starting the process when none runs. An error says
   // why no process could be started; the request is then not sent.
   base::Result<std::uint64_t> send(FetchRequest request);
@@ -73,6 +79,7 @@ class FetchProcess {
   pid_t pid_ = -1;
   int fd_ = -1;
   FrameReader reader_;
+  bool ready_ = false;
   std::map<std::uint64_t, Pending> pending_;
   std::uint64_t next_id_ = 1;
   std::chrono::steady_clock::time_point last_busy_{};
@@ -81,6 +88,15 @@ class FetchProcess {
 
 // One GET through a process of its own that ends with it: what each web service request does.
 // `cancel`, when set, ends the wait within a quarter of a second ("request cancelled").
-base::Result<HttpReply> fetch_once(const std::string& url, const HttpGetOptions& options);
+// `sent` is called once the request has gone to the process.
+base::Result<HttpReply> fetch_once(const std::string& url, const HttpGetOptions& options,
+                                   const std::function<void()>& sent = {});
+
+// Starts the process the next `fetch_once` of this thread takes, and waits until it can take
+// requests (two seconds at most): a paced request's turn then goes out at once, not a process
+// start later. The process goes with the thread, or with `drop_prestarted_fetch` when no
+// request follows.
+void prestart_fetch_once();
+void drop_prestarted_fetch();
 
 }  // namespace maps

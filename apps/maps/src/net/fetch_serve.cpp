@@ -45,6 +45,10 @@ class Server {
     lib_->multi_setopt(multi_.get(), CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
     lib_->multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS,
                        static_cast<long>(std::max<std::size_t>(1, settings.max_host_connections)));
+    // What the first transfer would set up otherwise, done before the app hears the process is
+    // ready: a paced request then leaves as soon as it is sent.
+    (void)system_ca_directory();
+    if (CurlEasy first = new_curl_handle()) idle_.push_back(std::move(first));
   }
 
   ~Server() {
@@ -55,6 +59,7 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   void serve() {
+    if (!send_frame(fd_, ready_frame())) return;
     for (;;) {
       if (!read_requests()) return;
       if (!running_.empty()) {

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kRequestTag = 'Q';
 constexpr char kDoneTag = 'R';
+constexpr char kReadyTag = 'H';
 
 class Writer {
  public:
@@ -106,6 +107,14 @@ std::string encode_frame(const FetchDone& done) {
   }
   return std::move(w).frame();
 }
+
+std::string ready_frame() {
+  Writer w;
+  w.u8(kReadyTag);
+  return std::move(w).frame();
+}
+
+bool is_ready_frame(std::string_view fields) { return fields.size() == 1 && fields[0] == kReadyTag; }
 
 std::optional<FetchRequest> decode_request(std::string_view fields) {
   Reader r(fields);

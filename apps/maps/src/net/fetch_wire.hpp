@@ -39,6 +39,9 @@ struct FetchDone {
 // Whole frames, length included.
 std::string encode_frame(const FetchRequest& request);
 std::string encode_frame(const FetchDone& done);
+// What the process sends first, once it can take requests (its libraries are loaded).
+std::string ready_frame();
+bool is_ready_frame(std::string_view fields);
 
 // A frame's fields, as `FrameReader::next` hands them out; nothing for any other bytes.
 std::optional<FetchRequest> decode_request(std::string_view fields);

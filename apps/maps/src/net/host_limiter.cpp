@@ -65,6 +65,11 @@ HostLimiter::Admission HostLimiter::wait(HostSchedule::Ticket ticket) {
   }
 }
 
+void HostLimiter::departed(std::string_view host) {
+  std::lock_guard lock(mu_);
+  schedule_.departed(host, HostSchedule::Clock::now());
+}
+
 void HostLimiter::hold(std::string_view host, std::chrono::milliseconds pause) {
   {
     std::lock_guard lock(mu_);

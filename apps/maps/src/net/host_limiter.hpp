@@ -32,6 +32,8 @@ class HostLimiter {
   // Blocks until the entered request may go out, is replaced by a newer one, is refused, or
   // the limiter closes.
   Admission wait(HostSchedule::Ticket ticket);
+  // A request to `host` has just left (the spacing counts from then).
+  void departed(std::string_view host);
   // A reply asked for a pause before the next request to `host`.
   void hold(std::string_view host, std::chrono::milliseconds pause);
   void close();

@@ -84,6 +84,12 @@ void HostSchedule::withdraw(Ticket ticket) {
   }
 }
 
+void HostSchedule::departed(std::string_view host, TimePoint now) {
+  const auto it = hosts_.find(host);
+  if (it == hosts_.end() || !it->second.last_spaced_send) return;
+  it->second.last_spaced_send = std::max(*it->second.last_spaced_send, now);
+}
+
 void HostSchedule::hold(std::string_view host, std::chrono::milliseconds pause, TimePoint now) {
   if (pause <= std::chrono::milliseconds::zero()) return;
   pause = std::min(pause, kLongestHold);

@@ -61,6 +61,9 @@ class HostSchedule {
   Decision poll(Ticket ticket, TimePoint now);
   // Withdraws a waiting ticket (its request will not be sent).
   void withdraw(Ticket ticket);
+  // A request to `host` left at `now`: the spacing of the next spaced one counts from then, if
+  // that is later than its Send (the request's process or connection took a while to start).
+  void departed(std::string_view host, TimePoint now);
   // No request to `host` before `now + pause` (an earlier hold that lasts longer stays).
   void hold(std::string_view host, std::chrono::milliseconds pause, TimePoint now);
 

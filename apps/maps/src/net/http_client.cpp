@@ -79,7 +79,10 @@ base::Error http_status_error(long status) {
 
 base::Result<HttpReply> get_reply(const std::string& url, std::chrono::milliseconds timeout, RequestControl* control) {
   // A process per request: connections are never reused between service calls.
-  auto reply = fetch_once(url, {timeout, kMaxReplyBytes, control ? &control->cancelled : nullptr, {}});
+  const auto departed = [&] {
+    if (control) control->limiter.departed(host_key(url));
+  };
+  auto reply = fetch_once(url, {timeout, kMaxReplyBytes, control ? &control->cancelled : nullptr, {}}, departed);
   if (reply && reply->retry_after && control) control->limiter.hold(host_key(url), *reply->retry_after);
   return reply;
 }

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "net/fetch_process.hpp"
 #include "net/geocoding.hpp"
 #include "net/host_limiter.hpp"
 #include "net/pois.hpp"
@@ -149,12 +150,15 @@ WorkerResult failed_answer(const JobRequest& job, base::Error error) {
 
 void run_job(JobRequest job, std::optional<HostSchedule::Ticket> ticket, ServiceHosts hosts, WorkerSender sender) {
   if (ticket && hosts.control) {
+    // The request's process starts while it waits for its turn.
+    prestart_fetch_once();
     HostLimiter::Admission admission;
     try {
       admission = hosts.control->limiter.wait(*ticket);
     } catch (const std::exception& e) {
       admission = {HostLimiter::Outcome::Refused, base::err(e.what())};
     }
+    if (admission.outcome != HostLimiter::Outcome::Send) drop_prestarted_fetch();
     switch (admission.outcome) {
       case HostLimiter::Outcome::Send: break;
       case HostLimiter::Outcome::Replaced: deliver(sender, [] { return WorkerResult{worker::Superseded{}}; }); return;

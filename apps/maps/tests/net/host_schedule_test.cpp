@@ -138,6 +138,26 @@ TEST(HostSchedule, PacesGeocoderRequestsAndReplacesWaitingOnes) {
   for (const auto& c : cases) EXPECT_EQ(simulate(c.events), c.want) << c.what;
 }
 
+// The spacing counts from when a request actually left, where that is later than its turn (its
+// process took a while to start): the next one waits a second from then.
+TEST(HostSchedule, TheSpacingCountsFromTheDepartureWhenItIsLater) {
+  using Turn = HostSchedule::Turn;
+  using namespace std::chrono_literals;
+  HostSchedule s;
+  const auto t0 = HostSchedule::TimePoint{} + 1h;
+  const auto spaced = [] { return HostSchedule::Request{"geo:443", true, std::nullopt, "search service"}; };
+  const auto a = s.submit(spaced(), t0);
+  EXPECT_EQ(s.poll(a.ticket, t0).turn, Turn::Send);
+  s.departed("geo:443", t0 + 300ms);
+  s.departed("geo:443", t0 + 100ms);    // an earlier departure changes nothing
+  s.departed("other:443", t0 + 500ms);  // nor does one to another host
+  const auto b = s.submit(spaced(), t0 + 200ms);
+  const auto wait = s.poll(b.ticket, t0 + 1000ms);
+  EXPECT_EQ(wait.turn, Turn::Wait);
+  EXPECT_EQ(wait.until, t0 + 1300ms);
+  EXPECT_EQ(s.poll(b.ticket, t0 + 1300ms).turn, Turn::Send);
+}
+
 TEST(HostSchedule, RetryAfterHoldsBackEveryRequestToItsHost) {
   struct Case {
     const char* what;

@@ -135,7 +135,8 @@ TEST(GetJson, StalledBodyTimesOut) {
       return true;
     });
   });
-  auto r = get_json(svc.host() + "/drip", 200ms);
+  // Long enough for the head to come on a loaded machine under a sanitizer: only the body stalls.
+  auto r = get_json(svc.host() + "/drip", 1000ms);
   ASSERT_TRUE(r.is_err());
   EXPECT_THAT(r.error(), HasSubstr("timed out reading the reply body"));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fake_service.hpp"
+#include "net/http_client.hpp"
 #include "net/job_spawner.hpp"
 
 namespace maps {
@@ -62,6 +63,10 @@ TEST(Pacing, GeocoderRequestsLeaveASecondApartAndANewerQueryReplacesAnUnsentOne)
     arrivals.add("reverse");
     res.set_content(R"({"name":"Marienplatz"})", "application/json");
   });
+  // The server's first request takes it longest to serve (a sanitizer's first pass through its
+  // code): that one is not among those whose arrivals are compared.
+  svc.reply("/warm", "[]");
+  ASSERT_TRUE(get_json(svc.host() + "/warm").is_ok());
   auto [tx, rx] = base::channel<WorkerResult>();
   {
     ThreadJobSpawner spawner(hosts_at(svc.host()), tx);
