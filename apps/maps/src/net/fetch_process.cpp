@@ -40,7 +40,9 @@ std::string exit_text(int status) {
 }  // namespace
 
 const std::string& fetch_program() {
-  static const std::string program = [] {
+  // Never destroyed: a detached tile worker may still start a process while the program's
+  // statics go at exit.
+  static const std::string* program = new std::string([] {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
@@ -48,8 +50,8 @@ const std::string& fetch_program() {
       if (::access(beside.c_str(), X_OK) == 0) return beside.string();
     }
     return std::string(MAPS_FETCH_PROGRAM);
-  }();
-  return program;
+  }());
+  return *program;
 }
 
 FetchProcess::FetchProcess(FetchProcessSettings settings) : settings_(std::move(settings)) {
