@@ -60,7 +60,8 @@ FetchProcess::FetchProcess(FetchProcessSettings settings) : settings_(std::move(
 
 FetchProcess::~FetchProcess() { stop(); }
 
-std::optional<base::Error> FetchProcess::start_process() {
+std::optional<base::Error> FetchProcess::start() {
+  if (fd_ >= 0) return std::nullopt;
   int sv[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
     return base::err(fmt::format("cannot start the fetch process: {}", std::strerror(errno)));
@@ -102,11 +103,6 @@ std::optional<base::Error> FetchProcess::start_process() {
   return std::nullopt;
 }
 
-std::optional<base::Error> FetchProcess::start() {
-  if (fd_ >= 0) return std::nullopt;
-  return start_process();
-}
-
 bool FetchProcess::wait_ready(std::chrono::milliseconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (fd_ >= 0 && !ready_ && pending_.empty()) {
@@ -121,9 +117,7 @@ bool FetchProcess::wait_ready(std::chrono::milliseconds limit) {
 
 base::Result<std::uint64_t> FetchProcess::send(FetchRequest request) {
   request.id = next_id_++;
-  if (fd_ < 0) {
-    if (auto failed = start_process()) return std::move(*failed);
-  }
+  if (auto failed = start()) return std::move(*failed);
   // A process that is already gone takes nothing; `receive` finds its end and sends it again.
   send_frame(fd_, encode_frame(request));
   const std::uint64_t id = request.id;
@@ -177,7 +171,7 @@ void FetchProcess::lost(std::vector<FetchDone>& out, const std::string& why) {
       it = pending_.erase(it);
       continue;
     }
-    if (fd_ < 0 && !failed) failed = start_process();
+    if (!failed) failed = start();
     if (failed) {
       out.push_back(FetchDone{it->first, *failed});
       it = pending_.erase(it);

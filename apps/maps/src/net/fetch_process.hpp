@@ -72,7 +72,6 @@ class FetchProcess {
     FetchRequest request;
     bool resent = false;
   };
-  std::optional<base::Error> start_process();
   void lost(std::vector<FetchDone>& out, const std::string& why);
 
   FetchProcessSettings settings_;

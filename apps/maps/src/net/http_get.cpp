@@ -37,10 +37,8 @@ struct Transfer {
   Clock::time_point head_deadline;
   Clock::time_point body_deadline{};
   bool in_body = false;
-  const std::atomic<bool>* cancel = nullptr;
   bool timed_out = false;
   bool too_large = false;
-  bool cancelled = false;
   long head_status = 0;
   bool head_has_location = false;
   std::string location;  // of the last head
@@ -105,10 +103,6 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
-  if (t->cancel != nullptr && t->cancel->load(std::memory_order_relaxed)) {
-    t->cancelled = true;
-    return 1;
-  }
   if (Clock::now() > (t->in_body ? t->body_deadline : t->head_deadline)) {
     t->timed_out = true;
     return 1;  // aborts the transfer
@@ -216,10 +210,6 @@ struct HttpGetTransfer::State {
   char errbuf[CURL_ERROR_SIZE] = {};
 };
 
-HttpGetTransfer::HttpGetTransfer(CURL* h, const std::string& url, std::chrono::milliseconds timeout,
-                                 std::size_t max_body_bytes)
-    : HttpGetTransfer(h, url, HttpGetOptions{timeout, max_body_bytes, nullptr, {}}) {}
-
 HttpGetTransfer::HttpGetTransfer(CURL* h, const std::string& url, const HttpGetOptions& options)
     : state_(std::make_unique<State>()) {
   State& s = *state_;
@@ -238,7 +228,6 @@ HttpGetTransfer::HttpGetTransfer(CURL* h, const std::string& url, const HttpGetO
   Transfer& t = s.transfer;
   t.limit = timeout;
   t.max_body = options.max_body_bytes;
-  t.cancel = options.cancel;
   t.head_deadline = Clock::now() + timeout;
   const long limit_ms = static_cast<long>(std::max<long long>(1, timeout.count()));
 
@@ -318,7 +307,6 @@ base::Result<HttpReply> HttpGetTransfer::finish(CURLcode rc) {
   const bool secure = s.secure;
   if (rc != CURLE_OK) {
     using base::ErrorKind;
-    if (t.cancelled) return base::err(ErrorKind::Cancelled, "request cancelled");
     if (rc == CURLE_UNSUPPORTED_PROTOCOL && t.head_has_location && t.head_status >= 300 && t.head_status < 400) {
       const std::string to = lower_scheme(t.location);
       return base::err(ErrorKind::BadReply, fmt::format("refused redirect from {} to {}", secure ? "https" : "http",

@@ -48,7 +48,8 @@ struct HttpTrust {
 struct HttpGetOptions {
   std::chrono::milliseconds timeout{0};
   std::size_t max_body_bytes = 0;
-  // Setting it aborts the transfer ("request cancelled").
+  // Setting it gives up the wait in `fetch_once` ("request cancelled"): its process is ended,
+  // and the transfer with it.
   const std::atomic<bool>* cancel = nullptr;
   HttpTrust trust;
 };
@@ -69,7 +70,6 @@ bool holds_hashed_certificates(const std::filesystem::path& dir);
 class HttpGetTransfer {
  public:
   // Resets the handle and sets every option of the GET.
-  HttpGetTransfer(CURL* handle, const std::string& url, std::chrono::milliseconds timeout, std::size_t max_body_bytes);
   HttpGetTransfer(CURL* handle, const std::string& url, const HttpGetOptions& options);
   HttpGetTransfer(HttpGetTransfer&&) noexcept;
   HttpGetTransfer& operator=(HttpGetTransfer&&) noexcept;

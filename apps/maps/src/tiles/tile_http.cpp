@@ -29,13 +29,13 @@ struct TileHttpClient::Impl {
   std::chrono::milliseconds timeout{};
   std::size_t max_transfers = 1;
   HttpTrust trust;
-  std::optional<FetchProcess> process;  // once the first transfer started it
+  FetchProcess process;  // started by the first transfer
   std::shared_ptr<WakeTarget> wake = std::make_shared<WakeTarget>();
   int wake_read = -1;
   std::map<std::uint64_t, TileRequest> running;  // by the fetch process's request id
   std::vector<TileTransferDone> refused;
 
-  Impl() {
+  explicit Impl(FetchProcessSettings settings) : process(std::move(settings)) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
       wake_read = fds[0];
@@ -60,7 +60,7 @@ struct TileHttpClient::Impl {
   }
 
   void collect(std::vector<TileTransferDone>& out) {
-    for (FetchDone& done : process->receive()) {
+    for (FetchDone& done : process.receive()) {
       auto it = running.find(done.id);
       if (it == running.end()) continue;
       out.push_back({it->second, std::move(done.reply)});
@@ -76,11 +76,11 @@ TileHttpClient::~TileHttpClient() = default;
 
 base::Result<TileHttpClient> TileHttpClient::create(std::chrono::milliseconds timeout, std::size_t max_transfers,
                                                     HttpTrust trust, std::chrono::milliseconds idle_exit) {
-  auto impl = std::make_unique<Impl>();
+  const std::size_t transfers = std::max<std::size_t>(1, max_transfers);
+  auto impl = std::make_unique<Impl>(FetchProcessSettings{idle_exit, transfers, {}});
   impl->timeout = timeout;
   impl->trust = std::move(trust);
-  impl->max_transfers = std::max<std::size_t>(1, max_transfers);
-  impl->process.emplace(FetchProcessSettings{idle_exit, impl->max_transfers, {}});
+  impl->max_transfers = transfers;
   return TileHttpClient(std::move(impl));
 }
 
@@ -99,15 +99,13 @@ std::size_t TileHttpClient::max_transfers() const { return impl_ ? impl_->max_tr
 
 std::size_t TileHttpClient::running() const { return impl_ ? impl_->running.size() + impl_->refused.size() : 0; }
 
-std::size_t TileHttpClient::process_starts() const { return impl_ ? impl_->process->starts() : 0; }
-
 std::optional<std::chrono::steady_clock::time_point> TileHttpClient::idle_end() const {
   if (!impl_ || !impl_->refused.empty()) return std::nullopt;
-  return impl_->process->idle_end();
+  return impl_->process.idle_end();
 }
 
 void TileHttpClient::end_idle() {
-  if (impl_) impl_->process->end_if_idle();
+  if (impl_) impl_->process.end_if_idle();
 }
 
 void TileHttpClient::start(const TileRequest& request, const std::string& url) {
@@ -118,7 +116,7 @@ void TileHttpClient::start(const TileRequest& request, const std::string& url) {
   q.max_body_bytes = kMaxTileReplyBytes;
   q.trust = impl_->trust;
   q.share_connection = true;
-  auto sent = impl_->process->send(std::move(q));
+  auto sent = impl_->process.send(std::move(q));
   if (!sent) {
     impl_->refused.push_back({request, sent.failure()});
     return;
@@ -135,7 +133,7 @@ std::vector<TileTransferDone> TileHttpClient::run(std::chrono::milliseconds wait
   impl_->collect(done);
   if (!done.empty() || impl_->running.empty()) return done;
   // The fetch process keeps each transfer's time limits and answers when one is up.
-  pollfd fds[2] = {{impl_->process->fd(), POLLIN, 0}, {impl_->wake_read, POLLIN, 0}};
+  pollfd fds[2] = {{impl_->process.fd(), POLLIN, 0}, {impl_->wake_read, POLLIN, 0}};
   ::poll(fds, 2, static_cast<int>(std::clamp<long long>(wait.count(), 0, 60000)));
   impl_->drain_wakes();
   impl_->collect(done);

@@ -55,8 +55,6 @@ class TileHttpClient {
   // Moves every transfer along, waiting at most `wait` for network activity when none has
   // ended yet, and returns those that ended. Returns at once when nothing is running.
   std::vector<TileTransferDone> run(std::chrono::milliseconds wait);
-  // Fetch processes started so far.
-  std::size_t process_starts() const;
   // When the fetch process, idle, is to end; nothing while none runs or a transfer does.
   std::optional<std::chrono::steady_clock::time_point> idle_end() const;
   // Ends the fetch process if that time has come.
